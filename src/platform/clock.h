@@ -1,0 +1,20 @@
+#pragma once
+// Monotonic millisecond clock and sleeping, reached through a seam so that
+// tests can stand at any moment without waiting for it.
+
+#include <cstdint>
+#include <functional>
+
+namespace kqvx::platform {
+
+// Milliseconds of a clock that never goes backwards (unrelated to the wall clock).
+std::int64_t MonotonicMs();
+
+// Blocks the calling thread for about `ms` milliseconds (real time, not the seam).
+void SleepMs(std::uint32_t ms);
+
+// Test seam: while set, MonotonicMs() returns what `source` returns.
+// An empty function restores the real clock.
+void SetMonotonicSourceForTest(std::function<std::int64_t()> source);
+
+}  // namespace kqvx::platform

@@ -1,0 +1,88 @@
+#pragma once
+// The application object: our own message queue into the GUI thread, the
+// synchronous call from worker threads, the run loop, minimise and message boxes.
+//
+// The queue is ours (a mutex and a deque); GTK only wakes the GUI thread and runs
+// the loop. Without a display (unit tests) the queue and the synchronous call work
+// all the same, pumped by ProcessMessages() on the thread that counts as the GUI thread.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kqvx::platform::gui {
+
+using WindowHandle = std::uintptr_t;
+
+struct Message {
+  WindowHandle target = 0;
+  std::uint32_t msg = 0;
+  std::int64_t wParam = 0;
+  std::int64_t lParam = 0;
+};
+
+using MessageHandler = std::function<void(const Message&)>;
+
+enum class BoxKind { Information, Question, Error, Warning };
+enum class BoxButtons { Ok, YesNo };
+enum class BoxResult { Ok, Yes, No };
+
+class Application {
+public:
+  static Application& Instance();
+
+  // Initialises GTK with the process arguments, removing the toolkit's own options
+  // from them, and makes the calling thread the GUI thread. Returns false when no
+  // display can be opened.
+  bool Initialize(int& argc, char**& argv);
+  // Makes the calling thread the GUI thread without a toolkit (tests, headless use).
+  void BindToCurrentThread();
+  bool HasToolkit() const;
+  bool IsGuiThread() const;
+
+  void SetTitle(const std::string& title);
+  std::string Title() const;
+
+  // Windows receive the messages posted or sent to their handle. Handles are never 0.
+  WindowHandle RegisterWindow(MessageHandler handler);
+  void UnregisterWindow(WindowHandle handle);
+
+  // Any thread; never blocks. Messages to handle 0 or to an unregistered handle are
+  // dropped. Messages posted by one thread are delivered in posting order.
+  void Post(WindowHandle target, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam);
+  // GUI thread only: the handler has run when Send returns.
+  void Send(WindowHandle target, std::uint32_t msg, std::int64_t wParam, std::int64_t lParam);
+
+  // Runs `fn` on the GUI thread and waits until it has run; on the GUI thread it
+  // runs at once. Returns false, without running `fn`, once shutdown has begun
+  // (also for a call already waiting), so no thread hangs on a loop that stopped.
+  bool Synchronize(const std::function<void()>& fn);
+
+  // One pass over what is pending: posted messages, synchronous calls and (with
+  // the toolkit) pending toolkit events. Never blocks. GUI thread only.
+  void ProcessMessages();
+  // Shows the main window, then runs the loop until Terminate(). GUI thread only.
+  // Without a toolkit it pumps the queue until Terminate().
+  void Run();
+  // Ends Run() and begins shutdown: waiting and later synchronous calls are released.
+  void Terminate();
+  bool ShuttingDown() const;
+
+  // The application's main toplevel window (a GtkWidget*), for minimise and for
+  // message boxes' parent.
+  void SetMainWindow(void* gtkWindow);
+  void Minimize();
+  // A modal message box. Posted messages are delivered only once Run() has begun
+  // (before that, e.g. the help box at start-up, they wait in the queue); inside
+  // Run() they keep being delivered while a box is open, as in any nested loop.
+  BoxResult MessageBox(const std::string& text, const std::string& caption, BoxKind kind,
+                       BoxButtons buttons);
+
+  // Tests: forget windows, queued messages and shutdown, and bind to the calling thread.
+  void ResetForTest();
+
+private:
+  Application() = default;
+};
+
+}  // namespace kqvx::platform::gui

@@ -1,0 +1,64 @@
+#pragma once
+// A worker thread that runs its body once and frees itself afterwards.
+//
+// The object is owned by shared pointers; while the body runs the thread holds
+// one itself, so whoever else keeps a pointer may still ask it to end after it
+// has finished, and nothing is used after it is freed. Nobody has to wait for it.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace kqvx::platform {
+
+class Thread : public std::enable_shared_from_this<Thread> {
+public:
+  static constexpr std::size_t kStackSize = 4u * 1024u * 1024u;
+
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+  virtual ~Thread();
+
+  // Makes a T and starts it at once (CreateSuspended false).
+  template <class T, class... Args>
+  static std::shared_ptr<T> Create(Args&&... args) {
+    auto thread = std::make_shared<T>(std::forward<Args>(args)...);
+    thread->Start();
+    return thread;
+  }
+
+  // Starts the body on a new thread with a 4 MiB stack. Starting a thread that
+  // runs or ran already does nothing. Returns false when no thread could be made.
+  bool Start();
+  // Sets the terminate flag; the body reads it and ends in its own time.
+  void Terminate() { terminated_.store(true); }
+  bool Terminated() const { return terminated_.load(); }
+  // True once the body has returned.
+  bool Finished() const;
+  // Waits at most `timeoutMs` for the body to return; true when it has.
+  bool WaitFor(int timeoutMs) const;
+
+protected:
+  Thread() = default;
+  // The thread body.
+  virtual void Execute() = 0;
+  // Runs `fn` on the GUI thread and waits until it has run. Returns false,
+  // without running it, once the application is shutting down.
+  bool Synchronize(const std::function<void()>& fn);
+
+private:
+  static void* Trampoline(void* self);
+  void MarkFinished();
+
+  std::atomic<bool> terminated_{false};
+  std::atomic<bool> started_{false};
+  std::shared_ptr<Thread> self_;  // the running thread's own reference
+  mutable std::mutex mutex_;
+  mutable std::condition_variable finishedCv_;
+  bool finished_ = false;
+};
+
+}  // namespace kqvx::platform
