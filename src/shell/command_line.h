@@ -10,7 +10,7 @@
 namespace kqvx::shell {
 
 class CommandLine {
-public:
+ public:
   // The arguments as the process has them once the toolkit has taken its own;
   // the first, the program path, never counts.
   explicit CommandLine(std::vector<std::string> arguments);
@@ -20,7 +20,7 @@ public:
   std::string OptionValue(char letter, std::string_view name) const;
   bool OptionPresent(char letter, std::string_view name) const;
 
-private:
+ private:
   // Any writing of the letter counts before any writing of the name, the last first.
   std::optional<std::size_t> FindOption(char letter, std::string_view name) const;
   std::optional<std::size_t> FindLast(std::string_view word) const;

@@ -64,7 +64,7 @@ TEST(SettingsTest, HelpTextShowsDashesOnly) {
 
 // Sets the variables of the home folder for one test and puts them back after it.
 class HomeFolderTest : public testing::Test {
-protected:
+ protected:
   static constexpr std::array<const char*, 4> kNames{"HOME", "TEMP", "TMP", "TMPDIR"};
 
   void SetUp() override {
@@ -94,7 +94,7 @@ protected:
     for (std::size_t i = 0; i < kNames.size(); ++i) Put(kNames[i], values[i]);
   }
 
-private:
+ private:
   std::array<std::optional<std::string>, 4> saved_;
 };
 

@@ -16,8 +16,8 @@ using shell::TSettings;
 // Every field, so that a row also shows that nothing else changed.
 auto Fields(const TSettings& s) {
   return std::make_tuple(static_cast<int>(s.DeviceAddress.load()), s.SavePeriodS, s.WindowTitle,
-                         s.DeviceHost, s.TcpPort, s.SerialDevice, s.BaudRate, s.DataBits,
-                         s.Parity, s.StopBitsCode, s.RtuMode, s.PollDelayMs);
+                         s.DeviceHost, s.TcpPort, s.SerialDevice, s.BaudRate, s.DataBits, s.Parity,
+                         s.StopBitsCode, s.RtuMode, s.PollDelayMs);
 }
 
 struct CommandLineCase {
@@ -55,6 +55,11 @@ TEST_P(ApplyCommandLineTest, SetsSettingsAndAsksForRequests) {
   EXPECT_EQ(requests.ShowHelp, row.help);
 }
 
+void RtuDefaultDelay(TSettings& s) {
+  s.RtuMode = true;
+  s.PollDelayMs = 600;
+}
+
 void Device(TSettings& s, int address) { s.DeviceAddress = static_cast<std::uint8_t>(address); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,10 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"-D", "5"}, [](TSettings& s) { Device(s, 5); }},
         CommandLineCase{{"--dev=5"}, [](TSettings& s) { Device(s, 5); }},
         CommandLineCase{{"--d=5"}, [](TSettings& s) { Device(s, 5); }},
-        CommandLineCase{{"-d5"}, NoChange},
-        CommandLineCase{{"-d=5"}, NoChange},
-        CommandLineCase{{"-dev=5"}, NoChange},
-        CommandLineCase{{"--dev", "5"}, NoChange},
+        CommandLineCase{{"-d5"}, NoChange}, CommandLineCase{{"-d=5"}, NoChange},
+        CommandLineCase{{"-dev=5"}, NoChange}, CommandLineCase{{"--dev", "5"}, NoChange},
         CommandLineCase{{"-d", "3", "--dev=5"}, [](TSettings& s) { Device(s, 3); }},
         CommandLineCase{{"--dev=5", "-d", "3"}, [](TSettings& s) { Device(s, 3); }},
         CommandLineCase{{"-d", "3", "-d", "4"}, [](TSettings& s) { Device(s, 4); }},
@@ -85,22 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"-s", "5000"}, [](TSettings& s) { s.SavePeriodS = 3599; }},
         CommandLineCase{{"-s", "abc"}, [](TSettings& s) { s.SavePeriodS = 1; }},
         CommandLineCase{{"-s", "0"}, [](TSettings& s) { s.SavePeriodS = 0; }},
-        CommandLineCase{{"-r"},
-                        [](TSettings& s) {
-                          s.RtuMode = true;
-                          s.PollDelayMs = 600;
-                        }},
+        CommandLineCase{{"-r"}, RtuDefaultDelay},
         CommandLineCase{{"-w", "700", "-r"},
                         [](TSettings& s) {
                           s.RtuMode = true;
                           s.PollDelayMs = 700;
                         }},
-        CommandLineCase{{"-w", "850", "-r"},
-                        [](TSettings& s) {
-                          s.RtuMode = true;
-                          s.PollDelayMs = 600;
-                        }},
-        CommandLineCase{{"-w", "fast"}, [](TSettings& s) { s.PollDelayMs = 850; }},
+        CommandLineCase{{"-w", "850", "-r"}, RtuDefaultDelay},
         CommandLineCase{{"-b", "$2580"}, [](TSettings& s) { s.BaudRate = 9600; }},
         CommandLineCase{{"-b", "0x2580"}, [](TSettings& s) { s.BaudRate = 9600; }},
         CommandLineCase{{"-b", "%101"}, [](TSettings& s) { s.BaudRate = 5; }},
@@ -110,12 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                           s.DataBits = 7;
                           s.StopBitsCode = 2;
                         }},
-        CommandLineCase{{"-b", "fast", "-f", "x", "-g", "y", "-b", "9"},
-                        [](TSettings& s) {
-                          s.BaudRate = 9;
-                          s.DataBits = 8;
-                          s.StopBitsCode = 0;
-                        }},
+        // the last occurrence counts, and not a number gives the default
+        CommandLineCase{{"-b", "1200", "-b", "fast", "-f", "7", "-f", "x", "-g", "2", "-g", "y",
+                         "-w", "700", "-w", "fast"},
+                        NoChange},
         CommandLineCase{{"-k", "even"}, [](TSettings& s) { s.Parity = 'E'; }},
         CommandLineCase{{"-k", "n"}, [](TSettings& s) { s.Parity = 'N'; }},
         CommandLineCase{{"-p", "/dev/ttyS0"},
@@ -128,21 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
                           s.DeviceHost = "10.0.0.7";
                           s.WindowTitle = "My meter";
                         }},
-        CommandLineCase{{"--addr="}, NoChange},
-        CommandLineCase{{"--rtu=no"},
-                        [](TSettings& s) {
-                          s.RtuMode = true;
-                          s.PollDelayMs = 600;
-                        }},
+        CommandLineCase{{"--addr="}, NoChange}, CommandLineCase{{"--rtu=no"}, RtuDefaultDelay},
         CommandLineCase{{"-rc"}, NoChange},
         CommandLineCase{{"-?", "-c"}, NoChange, {shell::evConnectRequest}, true},
-        CommandLineCase{{"-n", "--MIN", "-conn"},
-                        NoChange,
-                        {shell::evConnectRequest, shell::evMinimizeRequest,
-                         shell::evNoCommRequest}},
+        CommandLineCase{
+            {"-n", "--MIN", "-conn"},
+            NoChange,
+            {shell::evConnectRequest, shell::evMinimizeRequest, shell::evNoCommRequest}},
         CommandLineCase{{"--help"}, NoChange, {}, true},
-        CommandLineCase{{"-HELP"}, NoChange, {}, true},
-        CommandLineCase{{"-h"}, NoChange},
+        CommandLineCase{{"-HELP"}, NoChange, {}, true}, CommandLineCase{{"-h"}, NoChange},
         CommandLineCase{{"stray", "-x", "--", "-"}, NoChange}));
 
 TEST(CommandLineTest, ProgramPathNeverCounts) {
