@@ -45,6 +45,13 @@ std::string DocumentsFolder();
 
 // Gives StartTime, DataFolder, the settings and HelpText their first values.
 void InitGlobals();
+// InitGlobals without the clock: DataFolder, then the settings, then HelpText.
+void InitDefaults();
+// Gives every field of `settings` its default.
+void SetDefaultSettings(TSettings& settings);
+
+// Test seam: the next DocumentsFolder() looks at the environment again.
+void ForgetHomeFolderForTest();
 
 // GUI thread: waits `ms` milliseconds (0 counts as 1) while window messages
 // keep being handled; handles them at least once.
