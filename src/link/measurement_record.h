@@ -23,12 +23,12 @@ struct TMeasurementRecord {
   double Q01 = 0, Q02 = 0, Q03 = 0, Q0T = 0;                    // var
   double S01 = 0, S02 = 0, S03 = 0, S0T = 0;                    // VA
   double PF01 = 0, PF02 = 0, PF03 = 0, PFT = 0;
-  double FRQ = 0;                                               // Hz
-  double VAN = 0, VAL = 0;                                      // V
-  double IAV = 0;                                               // A
-  double IAE = 0, EAE = 0;                                      // Wh
-  double IRE = 0, ERE = 0;                                      // varh
-  double AEN = 0;                                               // VAh
+  double FRQ = 0;           // Hz
+  double VAN = 0, VAL = 0;  // V
+  double IAV = 0;           // A
+  double IAE = 0, EAE = 0;  // Wh
+  double IRE = 0, ERE = 0;  // varh
+  double AEN = 0;           // VAh
   std::int32_t DI1 = 0;
   std::int32_t DI2 = 0;
 };

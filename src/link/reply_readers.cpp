@@ -32,13 +32,13 @@ std::uint32_t ReadBigEndian(const TReplyBuffer& buffer, int p, int width) {
 bool TextFits(int p, int n) { return p >= 1 && n >= 0 && n <= MaxReplyLength - p; }
 
 std::span<const std::uint8_t> TextBytes(const TReplyBuffer& buffer, int p, int n) {
-  return std::span(buffer.Bytes).subspan(static_cast<std::size_t>(p - 1),
-                                         static_cast<std::size_t>(n));
+  return std::span(buffer.Bytes)
+      .subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(n));
 }
 
 std::span<const std::uint8_t> DumpBytes(const TReplyBuffer& buffer, int count) {
-  return std::span(buffer.Bytes).first(
-      static_cast<std::size_t>(std::clamp(count, 0, ReplyBufferSize)));
+  return std::span(buffer.Bytes)
+      .first(static_cast<std::size_t>(std::clamp(count, 0, ReplyBufferSize)));
 }
 
 constexpr std::array<std::string_view, 12> ExceptionTexts = {

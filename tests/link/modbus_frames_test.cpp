@@ -88,8 +88,8 @@ TEST(RtuCrcMatches, WholeFramesOnly) {
       Case{{0x01, 0x83, 0x02, 0xC0, 0xF1, 0x55}, false},              // a byte too many
       Case{{}, false},
       Case{{0x01}, false},
-      Case{{0xFF, 0xFF}, false},        // the CRC of no bytes
-      Case{{0x00, 0xBF, 0x40}, false},  // the CRC of one byte: no function code
+      Case{{0xFF, 0xFF}, false},             // the CRC of no bytes
+      Case{{0x00, 0xBF, 0x40}, false},       // the CRC of one byte: no function code
       Case{{0x01, 0x83, 0x41, 0x81}, true},  // shortest: address, function, CRC
   };
   for (const Case& c : cases) {

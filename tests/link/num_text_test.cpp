@@ -57,14 +57,22 @@ TEST(SecondsToText, LargestUnitAndTheNextOnes) {
     const char* text;
   };
   const std::array cases = {
-      Case{INT_MIN, "0s"},         Case{-5, "0s"},
-      Case{-1, "0s"},              Case{0, "0s"},
-      Case{1, "0m 1s"},            Case{59, "0m 59s"},
-      Case{60, "1m 0s"},           Case{3599, "59m 59s"},
-      Case{3600, "1h 0m"},         Case{3661, "1h 1m"},
-      Case{86399, "23h 59m"},      Case{86400, "1d 0h"},
-      Case{86400 + 3661, "1d 1h"}, Case{604799, "6d 23h"},
-      Case{604800, "1w 0d 0h"},    Case{694861, "1w 1d 1h"},
+      Case{INT_MIN, "0s"},
+      Case{-5, "0s"},
+      Case{-1, "0s"},
+      Case{0, "0s"},
+      Case{1, "0m 1s"},
+      Case{59, "0m 59s"},
+      Case{60, "1m 0s"},
+      Case{3599, "59m 59s"},
+      Case{3600, "1h 0m"},
+      Case{3661, "1h 1m"},
+      Case{86399, "23h 59m"},
+      Case{86400, "1d 0h"},
+      Case{86400 + 3661, "1d 1h"},
+      Case{604799, "6d 23h"},
+      Case{604800, "1w 0d 0h"},
+      Case{694861, "1w 1d 1h"},
       Case{INT_MAX, "3550w 5d 3h"},
   };
   for (const Case& c : cases) {

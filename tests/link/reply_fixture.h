@@ -4,15 +4,20 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "link/reply_buffer.h"
 
 namespace kqvx::link {
 
-inline void PutBytes(TReplyBuffer& buffer, int pos, std::initializer_list<std::uint8_t> bytes) {
+inline void PutBytes(TReplyBuffer& buffer, int pos, std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t b : bytes) {
     buffer.At(pos++) = b;
   }
+}
+
+inline void PutBytes(TReplyBuffer& buffer, int pos, std::initializer_list<std::uint8_t> bytes) {
+  PutBytes(buffer, pos, std::span(bytes.begin(), bytes.size()));
 }
 
 inline void PutUInt32BE(TReplyBuffer& buffer, int pos, std::uint32_t bits) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "link/reply_fixture.h"
 
@@ -42,7 +43,7 @@ TEST(ReadFloatBE, RoundsToFourDecimals) {
       Case{0x399D4952, 0.0003},   // dividing, not multiplying by 0.0001
       Case{0xB99D4952, -0.0003},
       Case{0x41480000, 12.5},
-      Case{0x3F9E0610, 1.2346},  // 1.23456
+      Case{0x3F9E0610, 1.2346},             // 1.23456
       Case{0x5851B717, 922337180385280.0},  // largest single that still rounds
       Case{0xD851B717, -922337180385280.0},
   };
@@ -60,8 +61,8 @@ TEST(ReadFloatBE, SmallNegativesAndNegativeZeroGivePositiveZero) {
 }
 
 TEST(ReadFloatBE, NonFiniteOrOutOfRangeIsUnreadable) {
-  for (const std::uint32_t bits : {0x7FC00000U, 0x7F800000U, 0xFF800000U, 0xFFFFFFFFU,
-                                   0x7F800001U, 0x5851B718U, 0xD851B718U, 0x7F7FFFFFU}) {
+  for (const std::uint32_t bits : {0x7FC00000U, 0x7F800000U, 0xFF800000U, 0xFFFFFFFFU, 0x7F800001U,
+                                   0x5851B718U, 0xD851B718U, 0x7F7FFFFFU}) {
     EXPECT_EQ(FloatFromBits(bits), -1e-20) << std::hex << bits;
   }
 }
@@ -92,25 +93,37 @@ TEST(ValueReaders, StayInsideTheBuffer) {
 }
 
 struct TextCase {
-  std::initializer_list<std::uint8_t> bytes;
+  std::vector<std::uint8_t> bytes;
   int n;
   std::string text;
 };
 
-TEST(ReadFixedString, MarksControlBytesAndTrimsTheEnd) {
-  const std::array cases = {
-      TextCase{{0x41, 0x42, 0x00, 0x43, 0x20, 0x00}, 6, "AB\x01" "C"},
-      TextCase{{0x20, 0x20, 0x00, 0x00}, 4, ""},
-      TextCase{{0x4B, 0x51, 0x56, 0x33, 0x20, 0x20}, 6, "KQV3"},
-      TextCase{{0x20, 0x41, 0x0A, 0x42}, 4, " A\x01" "B"},
-      TextCase{{0xC3, 0xA4, 0x7F, 0x41}, 3, "\xC3\xA4\x7F"},
-      TextCase{{0x41, 0x42}, 0, ""},
-  };
+template <std::size_t N>
+void ExpectTexts(std::string (*reader)(const TReplyBuffer&, int, int),
+                 const std::array<TextCase, N>& cases) {
   for (const TextCase& c : cases) {
     TReplyBuffer buffer;
     PutBytes(buffer, 20, c.bytes);
-    EXPECT_EQ(ReadFixedString(buffer, 20, c.n), c.text);
+    EXPECT_EQ(reader(buffer, 20, c.n), c.text) << c.text;
   }
+}
+
+TEST(ReadFixedString, MarksControlBytesAndTrimsTheEnd) {
+  const std::array cases = {
+      TextCase{{0x41, 0x42, 0x00, 0x43, 0x20, 0x00},
+               6,
+               "AB\x01"
+               "C"},
+      TextCase{{0x20, 0x20, 0x00, 0x00}, 4, ""},
+      TextCase{{0x4B, 0x51, 0x56, 0x33, 0x20, 0x20}, 6, "KQV3"},
+      TextCase{{0x20, 0x41, 0x0A, 0x42},
+               4,
+               " A\x01"
+               "B"},
+      TextCase{{0xC3, 0xA4, 0x7F, 0x41}, 3, "\xC3\xA4\x7F"},
+      TextCase{{0x41, 0x42}, 0, ""},
+  };
+  ExpectTexts(ReadFixedString, cases);
 }
 
 TEST(ReadZString, EndsAtTheFirstZeroByte) {
@@ -121,11 +134,7 @@ TEST(ReadZString, EndsAtTheFirstZeroByte) {
       TextCase{{0x41, 0x42, 0x43}, 2, "AB"},
       TextCase{{0x01, 0xFF, 0x20, 0x00}, 4, "\x01\xFF "},
   };
-  for (const TextCase& c : cases) {
-    TReplyBuffer buffer;
-    PutBytes(buffer, 20, c.bytes);
-    EXPECT_EQ(ReadZString(buffer, 20, c.n), c.text);
-  }
+  ExpectTexts(ReadZString, cases);
 }
 
 // Both text readers read up to position 511 and never further.
