@@ -1,0 +1,4 @@
+# Tests of the TCP client socket and the serial port.
+kqvx_test(platform_io_tests LABEL unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/io_tcp_socket_test.cpp
+  LIBS kqvx_platform kqvx_test_pty)
