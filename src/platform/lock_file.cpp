@@ -1,0 +1,54 @@
+#include "platform/lock_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <span>
+#include <utility>
+
+#include "platform/retry_eintr.h"
+#include "platform/unique_fd.h"
+#include "platform/write_all.h"
+
+namespace kqvx::platform {
+
+LockFile::LockFile(LockFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+
+LockFile& LockFile::operator=(LockFile&& other) noexcept {
+  if (this != &other) {
+    Release();
+    path_ = std::exchange(other.path_, {});
+  }
+  return *this;
+}
+
+int LockFile::Acquire(const std::string& path) {
+  Release();
+  const UniqueFd file(RetryOnEintr(
+      [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }));
+  if (!file.Valid()) {
+    return errno;
+  }
+  char content[16];
+  const int length = std::snprintf(content, sizeof content, "%10d\n", static_cast<int>(::getpid()));
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(content),
+                        static_cast<std::size_t>(length));
+  const int error = WriteAll(file.Get(), bytes, ::write);
+  if (error != 0) {
+    ::unlink(path.c_str());
+    return error;
+  }
+  path_ = path;
+  return 0;
+}
+
+void LockFile::Release() {
+  if (Held()) {
+    ::unlink(path_.c_str());
+    path_.clear();
+  }
+}
+
+}  // namespace kqvx::platform

@@ -1,0 +1,73 @@
+#pragma once
+// A serial port used by the RTU polling thread.
+//
+// While open, the port holds the device's lock file, its descriptor and the
+// terminal settings it found; each is released on every way out, in the
+// reverse order. The descriptor stays non-blocking: reads take only what is
+// there, and writes wait with poll() until the line has taken everything.
+// Every operation keeps the system's error number of what it did (0 on
+// success) for LastError(); those numbers are what the link reports.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/line_settings.h"
+#include "platform/lock_file.h"
+#include "platform/saved_termios.h"
+#include "platform/unique_fd.h"
+
+namespace kqvx::platform {
+
+class SerialPort {
+public:
+  SerialPort() = default;
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+
+  // Opens the device `path` ("COMn" stands for /dev/ttyS(n - 1)) after taking
+  // its lock file, and raises RTS and DTR. Closes an earlier port first.
+  // Returns the error number: EEXIST when the device is locked, ENOTTY when it
+  // is no terminal, the system's own for the rest; a failed open holds nothing.
+  int Open(const std::string& path);
+  // Raw mode with the given speed, data bits, parity ('N', 'O', 'E'),
+  // stop-bits code (0 one; 1 and 2 two) and flow control. Returns the error
+  // number: EBADF (9) when the port is not open, EINVAL for settings the line
+  // cannot take.
+  int Configure(int baud, int dataBits, char parity, int stopBitsCode, bool softFlow,
+                bool hardFlow);
+
+  // True once input is waiting (or the line failed), within `ms`.
+  bool WaitReadable(int ms);
+  // True once the line can take output (or failed), within `ms`.
+  bool WaitWritable(int ms);
+  // The number of input bytes waiting to be read; 0 on an error.
+  int WaitingBytes();
+  // The input waiting now, after waiting up to `waitMs` for some when none is
+  // there. Empty when nothing came (no error) or on an error.
+  std::vector<std::uint8_t> ReadPacket(int waitMs);
+  // Writes all of `bytes`. Returns the error number (0 when all was written).
+  int Write(std::span<const std::uint8_t> bytes);
+  // Reads and drops one packet of input, waiting at most `waitMs` for it.
+  void DropInput(int waitMs) { ReadPacket(waitMs); }
+
+  // The device path of the last Open, with "COMn" resolved.
+  const std::string& DevicePath() const { return devicePath_; }
+  int LastError() const { return lastError_; }
+  // Puts the terminal settings back, closes the device, removes our lock file.
+  void Close();
+
+private:
+  int OpenDevice();
+  int ConfigureLine(const LineSettings& line);
+
+  // Declared in the order of taking, so that they are released in reverse.
+  LockFile lock_;
+  UniqueFd fd_;
+  SavedTermios savedSettings_;
+  std::string devicePath_;
+  int lastError_ = 0;
+};
+
+}  // namespace kqvx::platform

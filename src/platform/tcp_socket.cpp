@@ -1,0 +1,120 @@
+#include "platform/tcp_socket.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "platform/fd_wait.h"
+#include "platform/retry_eintr.h"
+#include "platform/write_all.h"
+
+namespace kqvx::platform {
+namespace {
+
+ssize_t SendNoSignal(int fd, const void* data, std::size_t size) {
+  return ::send(fd, data, size, MSG_NOSIGNAL);
+}
+
+}  // namespace
+
+int TcpSocket::Connect(const std::string& host, const std::string& port) {
+  Close();
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int resolved = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+  if (resolved != 0) {
+    lastError_ = resolved == EAI_SYSTEM ? errno : kUnresolved;
+    return lastError_;
+  }
+  const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> addresses(found, ::freeaddrinfo);
+  // A name may stand for several addresses (IPv6 and IPv4): the first that
+  // answers wins, and the last failure is the one reported.
+  for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
+    lastError_ = ConnectTo(*address);
+    if (lastError_ == 0) {
+      break;
+    }
+  }
+  return lastError_;
+}
+
+int TcpSocket::ConnectTo(const addrinfo& address) {
+  fd_.Reset(::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol));
+  if (!fd_.Valid()) {
+    return errno;
+  }
+  if (lingerZero_) {
+    ApplyLinger();
+  }
+  if (::connect(fd_.Get(), address.ai_addr, address.ai_addrlen) == 0) {
+    return 0;
+  }
+  const int error = errno == EINTR ? AwaitInterruptedConnect() : errno;
+  if (error != 0) {
+    fd_.Reset();
+  }
+  return error;
+}
+
+// An interrupted connect goes on in the background; calling connect() again
+// would only say so (EALREADY). Its outcome shows once the socket is writable.
+int TcpSocket::AwaitInterruptedConnect() {
+  int error = 0;
+  if (!WaitForFd(fd_.Get(), POLLOUT, -1, error)) {
+    return error;
+  }
+  socklen_t size = sizeof error;
+  if (::getsockopt(fd_.Get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
+    return errno;
+  }
+  return error;
+}
+
+void TcpSocket::SetLingerZero() {
+  lingerZero_ = true;
+  lastError_ = fd_.Valid() ? ApplyLinger() : 0;
+}
+
+int TcpSocket::ApplyLinger() {
+  const linger option{1, 0};
+  return ::setsockopt(fd_.Get(), SOL_SOCKET, SO_LINGER, &option, sizeof option) == 0 ? 0 : errno;
+}
+
+bool TcpSocket::WaitWritable(int ms) { return WaitForFd(fd_.Get(), POLLOUT, ms, lastError_); }
+
+bool TcpSocket::WaitReadable(int ms) { return WaitForFd(fd_.Get(), POLLIN, ms, lastError_); }
+
+int TcpSocket::Send(std::span<const std::uint8_t> bytes) {
+  lastError_ = WriteAll(fd_.Get(), bytes, SendNoSignal);
+  return lastError_;
+}
+
+int TcpSocket::ReadOnce(std::span<std::uint8_t> buffer) {
+  const ssize_t count =
+      RetryOnEintr([&] { return ::recv(fd_.Get(), buffer.data(), buffer.size(), 0); });
+  if (count < 0) {
+    lastError_ = errno;
+    return -1;
+  }
+  lastError_ = count == 0 ? kPeerClosed : 0;
+  return static_cast<int>(count);
+}
+
+void TcpSocket::DrainInput(std::size_t maxBytes, int waitMs) {
+  std::array<std::uint8_t, 1024> scratch{};
+  for (int wait = waitMs; maxBytes > 0 && WaitReadable(wait); wait = 0) {
+    const int count = ReadOnce(std::span(scratch).first(std::min(maxBytes, scratch.size())));
+    if (count <= 0) {
+      return;
+    }
+    maxBytes -= static_cast<std::size_t>(count);
+  }
+}
+
+}  // namespace kqvx::platform

@@ -1,0 +1,66 @@
+#pragma once
+// The client end of one TCP connection, used by the TCP polling thread.
+//
+// Every operation keeps the system's error number of what it did (0 on success)
+// for LastError(); those numbers are what the link reports to the window.
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/unique_fd.h"
+
+struct addrinfo;
+
+namespace kqvx::platform {
+
+class TcpSocket {
+public:
+  // The error number for a host or port text that does not resolve (6, "No
+  // such device or address"): the resolver's own codes are no error numbers.
+  static constexpr int kUnresolved = ENXIO;
+  // The error number of a read that found the connection closed by the peer
+  // (104, "Connection reset by peer").
+  static constexpr int kPeerClosed = ECONNRESET;
+
+  // Resolves `host` and `port` and connects, blocking for as long as the
+  // system's own connect time-out allows. Closes an earlier connection first.
+  // Returns the error number (0 when connected).
+  int Connect(const std::string& host, const std::string& port);
+  // Linger on with 0 s, now and for later connections: closing resets the
+  // connection and drops unsent data instead of lingering in the background.
+  void SetLingerZero();
+
+  // True once the socket can be written (or has failed), within `ms`.
+  bool WaitWritable(int ms);
+  // True once the socket can be read, has failed or was closed by the peer,
+  // within `ms`; the following read then reports the failure.
+  bool WaitReadable(int ms);
+
+  // Sends all of `bytes`; a closed peer gives an error number, never SIGPIPE.
+  // Returns the error number (0 when all was sent).
+  int Send(std::span<const std::uint8_t> bytes);
+  // One read into `buffer` (not empty), which blocks until something arrives:
+  // wait with WaitReadable() first. Returns the number of bytes read, 0 when the peer closed
+  // the connection (LastError() kPeerClosed), -1 on an error.
+  int ReadOnce(std::span<std::uint8_t> buffer);
+  // Reads and drops up to `maxBytes` waiting bytes, waiting at most `waitMs`
+  // for the first of them.
+  void DrainInput(std::size_t maxBytes, int waitMs);
+
+  int LastError() const { return lastError_; }
+  void Close() { fd_.Reset(); }
+
+private:
+  int ConnectTo(const addrinfo& address);
+  int AwaitInterruptedConnect();
+  int ApplyLinger();
+
+  UniqueFd fd_;
+  bool lingerZero_ = false;
+  int lastError_ = 0;
+};
+
+}  // namespace kqvx::platform

@@ -1,0 +1,175 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "platform/fd_wait.h"
+#include "platform/tcp_socket.h"
+#include "platform/unique_fd.h"
+#include "platform/write_all.h"
+#include "support/read_bytes.h"
+
+namespace kqvx::test {
+namespace {
+
+using platform::TcpSocket;
+using platform::UniqueFd;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kBoundMs = 5000;  // only ever reached when something is broken
+
+// A socket of ours bound to a port of 127.0.0.1 that the kernel chose.
+UniqueFd BoundSocket(std::string& port) {
+  UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  auto* generic = reinterpret_cast<sockaddr*>(&address);
+  EXPECT_EQ(::bind(fd.Get(), generic, size), 0);
+  EXPECT_EQ(::getsockname(fd.Get(), generic, &size), 0);
+  port = std::to_string(ntohs(address.sin_port));
+  return fd;
+}
+
+// The far end: a listening socket and the one connection it accepts.
+class TcpSocketTest : public testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(::listen(listener_.Get(), 1), 0); }
+
+  // Connects `socket_` and accepts the connection as `peer_`.
+  void Connect() {
+    ASSERT_EQ(socket_.Connect("127.0.0.1", port_), 0);
+    EXPECT_EQ(socket_.LastError(), 0);
+    int error = 0;
+    ASSERT_TRUE(platform::WaitForFd(listener_.Get(), POLLIN, kBoundMs, error));
+    peer_.Reset(::accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+    ASSERT_TRUE(peer_.Valid());
+  }
+
+  void PeerSends(const Bytes& bytes) {
+    ASSERT_EQ(platform::WriteAll(peer_.Get(), bytes, ::write), 0);
+  }
+
+  // Everything the socket reads until `count` bytes have come.
+  Bytes ReadFromSocket(std::size_t count) {
+    Bytes received;
+    std::array<std::uint8_t, 512> buffer{};
+    while (received.size() < count && socket_.WaitReadable(kBoundMs)) {
+      const int n = socket_.ReadOnce(buffer);
+      if (n <= 0) {
+        break;
+      }
+      received.insert(received.end(), buffer.begin(), buffer.begin() + n);
+    }
+    return received;
+  }
+
+  std::string port_;
+  UniqueFd listener_ = BoundSocket(port_);
+  UniqueFd peer_;
+  TcpSocket socket_;
+};
+
+TEST_F(TcpSocketTest, ExchangesBytesBothWays) {
+  Connect();
+  const Bytes request{0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x01, 0x04, 0x00, 0x06, 0x00, 0x46};
+  EXPECT_TRUE(socket_.WaitWritable(kBoundMs));
+  EXPECT_EQ(socket_.Send(request), 0);
+  EXPECT_EQ(ReadBytes(peer_.Get(), request.size(), kBoundMs), request);
+
+  Bytes reply(700);
+  std::iota(reply.begin(), reply.end(), std::uint8_t{0});
+  PeerSends(reply);
+  EXPECT_EQ(ReadFromSocket(reply.size()), reply);
+  EXPECT_EQ(socket_.LastError(), 0);
+}
+
+TEST_F(TcpSocketTest, SilenceTimesOutWithoutError) {
+  Connect();
+  EXPECT_FALSE(socket_.WaitReadable(10));
+  EXPECT_EQ(socket_.LastError(), 0);
+  socket_.DrainInput(1024, 10);  // nothing to drop: returns after the wait
+  EXPECT_FALSE(socket_.WaitReadable(0));
+}
+
+TEST_F(TcpSocketTest, PeerCloseReadsZeroWithConnectionReset) {
+  Connect();
+  peer_.Reset();
+  ASSERT_TRUE(socket_.WaitReadable(kBoundMs));
+  std::array<std::uint8_t, 512> buffer{};
+  EXPECT_EQ(socket_.ReadOnce(buffer), 0);
+  EXPECT_EQ(socket_.LastError(), 104);
+}
+
+TEST_F(TcpSocketTest, SendToClosedPeerFailsWithoutSigpipe) {
+  Connect();
+  peer_.Reset();
+  // The first send may still be taken; the peer's reset then fails the next.
+  int error = socket_.Send(Bytes{1, 2, 3});
+  for (int attempt = 0; attempt < 100 && error == 0; ++attempt) {
+    socket_.WaitReadable(kBoundMs);
+    error = socket_.Send(Bytes{1, 2, 3});
+  }
+  EXPECT_TRUE(error == EPIPE || error == ECONNRESET) << error;
+  EXPECT_EQ(socket_.LastError(), error);
+}
+
+TEST_F(TcpSocketTest, DrainInputDropsWhatWaitsUpToTheLimit) {
+  Connect();
+  PeerSends(Bytes(100, 0x55));
+  ASSERT_TRUE(socket_.WaitReadable(kBoundMs));
+  socket_.DrainInput(1024, 50);
+  EXPECT_FALSE(socket_.WaitReadable(0));
+
+  PeerSends(Bytes(3000, 0xAA));
+  peer_.Reset();
+  ASSERT_TRUE(socket_.WaitReadable(kBoundMs));
+  socket_.DrainInput(1000, 50);
+  const std::size_t rest = ReadFromSocket(3000).size();
+  EXPECT_GE(rest, 2000u);  // no more than the limit was dropped
+  EXPECT_LT(rest, 3000u);
+}
+
+TEST_F(TcpSocketTest, LingerZeroResetsTheConnectionOnClose) {
+  socket_.SetLingerZero();
+  EXPECT_EQ(socket_.LastError(), 0);
+  Connect();
+  socket_.Close();
+  std::array<std::uint8_t, 16> buffer{};
+  int error = 0;
+  ASSERT_TRUE(platform::WaitForFd(peer_.Get(), POLLIN, kBoundMs, error));
+  EXPECT_EQ(::read(peer_.Get(), buffer.data(), buffer.size()), -1);
+  EXPECT_EQ(errno, ECONNRESET);
+}
+
+TEST(TcpSocketConnectTest, ClosedPortIsRefused) {
+  std::string port;
+  const UniqueFd notListening = BoundSocket(port);  // holds the port, accepts nothing
+  TcpSocket socket;
+  EXPECT_EQ(socket.Connect("127.0.0.1", port), 111);
+  EXPECT_EQ(socket.LastError(), 111);
+  EXPECT_FALSE(socket.WaitReadable(0));  // no socket is left behind
+  EXPECT_EQ(socket.LastError(), EBADF);
+}
+
+TEST(TcpSocketConnectTest, NamesThatDoNotResolveGiveAnError) {
+  for (const auto& [host, port] : {std::pair{"no-such-host.invalid", "502"}, std::pair{"", "502"},
+                                   std::pair{"127.0.0.1", "no-such-port"}}) {
+    TcpSocket socket;
+    EXPECT_EQ(socket.Connect(host, port), TcpSocket::kUnresolved) << host << ":" << port;
+    EXPECT_NE(socket.LastError(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace kqvx::test
