@@ -1,10 +1,12 @@
 #include "platform/lock_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <span>
 #include <utility>
 
@@ -24,10 +26,35 @@ LockFile& LockFile::operator=(LockFile&& other) noexcept {
   return *this;
 }
 
+namespace {
+
+int CreateExclusive(const std::string& path) {
+  return RetryOnEintr(
+      [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); });
+}
+
+// A lock left by a process that no longer exists (a crash, a forced exit) would
+// keep the port closed for good; such a lock is removed. A lock whose owner we
+// cannot tell stays.
+bool RemoveIfStale(const std::string& path) {
+  long pid = 0;
+  if (!(std::ifstream(path) >> pid) || pid <= 0) {
+    return false;
+  }
+  if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+    return false;
+  }
+  return ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace
+
 int LockFile::Acquire(const std::string& path) {
   Release();
-  const UniqueFd file(RetryOnEintr(
-      [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }));
+  UniqueFd file(CreateExclusive(path));
+  if (!file.Valid() && errno == EEXIST && RemoveIfStale(path)) {
+    file.Reset(CreateExclusive(path));
+  }
   if (!file.Valid()) {
     return errno;
   }

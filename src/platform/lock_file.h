@@ -1,5 +1,6 @@
 #pragma once
-// A UUCP-style lock file that marks a device as in use by this process.
+// A UUCP-style lock file that marks a device as in use by this process; a lock
+// whose process has gone is taken over.
 // The file is ours only if we created it, and only then do we remove it.
 
 #include <string>
@@ -17,7 +18,7 @@ public:
 
   // Creates `path` if no such file exists, holding our process id as ten
   // characters right-aligned and a newline. Releases a lock held before.
-  // Returns the error number (EEXIST when the device is locked already).
+  // Returns the error number (EEXIST when a live process holds the device).
   int Acquire(const std::string& path);
   // Removes the file, if we hold it.
   void Release();

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,15 +125,29 @@ TEST_F(SerialPortTest, LockFileGoesWithCloseAndWithDestruction) {
 }
 
 TEST_F(SerialPortTest, ForeignLockRefusesOpenAndStays) {
-  std::ofstream(lockPath_) << "     99999\n";
+  // Process 1 always lives, so its lock is no stale one.
+  std::ofstream(lockPath_) << "         1\n";
   SerialPort port;
   EXPECT_EQ(port.Open(pty_.SlavePath()), EEXIST);
   EXPECT_EQ(port.LastError(), EEXIST);
   EXPECT_EQ(port.Configure(9600, 8, 'N', 0, false, false), EBADF);
   EXPECT_EQ(port.LastError(), 9);
   port.Close();
-  EXPECT_EQ(Contents(lockPath_), "     99999\n");
+  EXPECT_EQ(Contents(lockPath_), "         1\n");
   ::unlink(lockPath_.c_str());
+}
+
+TEST_F(SerialPortTest, LockOfAProcessThatIsGoneIsTakenOver) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::_exit(0);
+  }
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  std::ofstream(lockPath_) << std::setw(10) << child << "\n";
+  SerialPort port;
+  ASSERT_EQ(port.Open(pty_.SlavePath()), 0);
+  EXPECT_EQ(std::stol(Contents(lockPath_)), ::getpid());
 }
 
 TEST_F(SerialPortTest, SecondOpenIsRefusedWhileTheFirstHoldsThePort) {
