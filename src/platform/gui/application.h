@@ -6,22 +6,20 @@
 // the loop. Without a display (unit tests) the queue and the synchronous call work
 // all the same, pumped by ProcessMessages() on the thread that counts as the GUI thread.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#include "platform/gui/message.h"
+#include "platform/gui/message_queue.h"
 
 namespace kqvx::platform::gui {
-
-using WindowHandle = std::uintptr_t;
-
-struct Message {
-  WindowHandle target = 0;
-  std::uint32_t msg = 0;
-  std::int64_t wParam = 0;
-  std::int64_t lParam = 0;
-};
-
-using MessageHandler = std::function<void(const Message&)>;
 
 enum class BoxKind { Information, Question, Error, Warning };
 enum class BoxButtons { Ok, YesNo };
@@ -71,6 +69,7 @@ public:
   // The application's main toplevel window (a GtkWidget*), for minimise and for
   // message boxes' parent.
   void SetMainWindow(void* gtkWindow);
+  void* MainWindow() const;
   void Minimize();
   // A modal message box. Posted messages are delivered only once Run() has begun
   // (before that, e.g. the help box at start-up, they wait in the queue); inside
@@ -78,11 +77,35 @@ public:
   BoxResult MessageBox(const std::string& text, const std::string& caption, BoxKind kind,
                        BoxButtons buttons);
 
+  // Queued messages and synchronous calls not yet handled.
+  std::size_t PendingCount() const;
+
   // Tests: forget windows, queued messages and shutdown, and bind to the calling thread.
   void ResetForTest();
 
 private:
   Application() = default;
+
+  // Handles at most what was queued when the pass began, so a handler that posts
+  // again cannot keep the pass going for ever.
+  void ProcessQueue();
+  void Dispatch(const QueueItem& item);
+  void Deliver(const Message& message);
+  // Has the toolkit's loop drain the queue, once Run() has begun.
+  void Wake();
+  static int DrainQueue(void* self);
+  static int QuitLoop(void* self);
+
+  MessageQueue queue_;
+  mutable std::mutex windowsMutex_;
+  std::map<WindowHandle, std::shared_ptr<const MessageHandler>> windows_;
+  WindowHandle lastHandle_ = 0;
+  std::atomic<std::thread::id> guiThread_{std::this_thread::get_id()};
+  std::atomic<bool> hasToolkit_{false};
+  std::atomic<bool> running_{false};
+  std::atomic<bool> wakePending_{false};
+  void* mainWindow_ = nullptr;
+  std::string title_;
 };
 
 }  // namespace kqvx::platform::gui

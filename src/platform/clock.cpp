@@ -1,0 +1,32 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "platform/test_seam.h"
+
+namespace kqvx::platform {
+namespace {
+
+TestSeam<std::int64_t>& MonotonicSeam() {
+  static TestSeam<std::int64_t> seam;
+  return seam;
+}
+
+std::int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::int64_t MonotonicMs() { return MonotonicSeam().Get(SteadyMs); }
+
+void SleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void SetMonotonicSourceForTest(std::function<std::int64_t()> source) {
+  MonotonicSeam().Set(std::move(source));
+}
+
+}  // namespace kqvx::platform

@@ -1,0 +1,26 @@
+#include "platform/guarded_call.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace kqvx::platform {
+namespace {
+
+void Report(std::string_view where, std::string_view what) noexcept {
+  std::fprintf(stderr, "kqvx: %.*s: unhandled exception: %.*s\n", static_cast<int>(where.size()),
+               where.data(), static_cast<int>(what.size()), what.data());
+}
+
+}  // namespace
+
+void ReportCurrentException(std::string_view where) noexcept {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    Report(where, error.what());
+  } catch (...) {
+    Report(where, "unknown exception");
+  }
+}
+
+}  // namespace kqvx::platform

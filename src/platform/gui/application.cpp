@@ -1,0 +1,235 @@
+#include "platform/gui/application.h"
+
+#include <gtk/gtk.h>
+
+#include <utility>
+
+#include "platform/guarded_call.h"
+
+namespace kqvx::platform::gui {
+namespace {
+
+GtkMessageType MessageTypeOf(BoxKind kind) {
+  switch (kind) {
+    case BoxKind::Question:
+      return GTK_MESSAGE_QUESTION;
+    case BoxKind::Error:
+      return GTK_MESSAGE_ERROR;
+    case BoxKind::Warning:
+      return GTK_MESSAGE_WARNING;
+    case BoxKind::Information:
+      break;
+  }
+  return GTK_MESSAGE_INFO;
+}
+
+// Closing the box without a button counts as the harmless answer.
+BoxResult ResultOf(BoxButtons buttons, gint response) {
+  if (buttons == BoxButtons::Ok) {
+    return BoxResult::Ok;
+  }
+  return response == GTK_RESPONSE_YES ? BoxResult::Yes : BoxResult::No;
+}
+
+}  // namespace
+
+Application& Application::Instance() {
+  // Never destroyed: a detached worker may still post while the process exits.
+  static Application* const application = new Application();
+  return *application;
+}
+
+bool Application::Initialize(int& argc, char**& argv) {
+  guiThread_.store(std::this_thread::get_id());
+  hasToolkit_.store(gtk_init_check(&argc, &argv) != FALSE);
+  return hasToolkit_.load();
+}
+
+void Application::BindToCurrentThread() {
+  guiThread_.store(std::this_thread::get_id());
+  hasToolkit_.store(false);
+}
+
+bool Application::HasToolkit() const { return hasToolkit_.load(); }
+
+bool Application::IsGuiThread() const { return guiThread_.load() == std::this_thread::get_id(); }
+
+void Application::SetTitle(const std::string& title) { title_ = title; }
+
+std::string Application::Title() const { return title_; }
+
+WindowHandle Application::RegisterWindow(MessageHandler handler) {
+  std::lock_guard lock(windowsMutex_);
+  const WindowHandle handle = ++lastHandle_;
+  windows_.emplace(handle, std::make_shared<const MessageHandler>(std::move(handler)));
+  return handle;
+}
+
+void Application::UnregisterWindow(WindowHandle handle) {
+  std::lock_guard lock(windowsMutex_);
+  windows_.erase(handle);
+}
+
+void Application::Post(WindowHandle target, std::uint32_t msg, std::int64_t wParam,
+                       std::int64_t lParam) {
+  if (target == 0) {
+    return;
+  }
+  queue_.Post(Message{target, msg, wParam, lParam});
+  Wake();
+}
+
+void Application::Send(WindowHandle target, std::uint32_t msg, std::int64_t wParam,
+                       std::int64_t lParam) {
+  Deliver(Message{target, msg, wParam, lParam});
+}
+
+bool Application::Synchronize(const std::function<void()>& fn) {
+  if (ShuttingDown()) {
+    return false;
+  }
+  if (IsGuiThread()) {
+    fn();
+    return true;
+  }
+  const auto call = std::make_shared<SyncCall>(fn);
+  if (!queue_.Call(call)) {
+    return false;
+  }
+  Wake();
+  return call->Wait();
+}
+
+void Application::ProcessMessages() {
+  ProcessQueue();
+  if (HasToolkit()) {
+    while (gtk_events_pending()) {
+      gtk_main_iteration_do(FALSE);
+    }
+  }
+}
+
+void Application::Run() {
+  running_.store(true);
+  if (HasToolkit()) {
+    if (mainWindow_ != nullptr) {
+      gtk_widget_show_all(static_cast<GtkWidget*>(mainWindow_));
+    }
+    Wake();
+    if (!ShuttingDown()) {
+      gtk_main();
+    }
+  } else {
+    while (!ShuttingDown()) {
+      queue_.WaitForItem();
+      ProcessQueue();
+    }
+  }
+  running_.store(false);
+}
+
+void Application::Terminate() {
+  queue_.Close();
+  if (HasToolkit()) {
+    // Thread-safe: the loop quits at its next turn on the GUI thread.
+    g_idle_add(&Application::QuitLoop, this);
+  }
+}
+
+bool Application::ShuttingDown() const { return queue_.Closed(); }
+
+void Application::SetMainWindow(void* gtkWindow) { mainWindow_ = gtkWindow; }
+
+void* Application::MainWindow() const { return mainWindow_; }
+
+void Application::Minimize() {
+  if (HasToolkit() && mainWindow_ != nullptr) {
+    gtk_window_iconify(GTK_WINDOW(mainWindow_));
+  }
+}
+
+BoxResult Application::MessageBox(const std::string& text, const std::string& caption,
+                                  BoxKind kind, BoxButtons buttons) {
+  if (!HasToolkit()) {
+    return ResultOf(buttons, GTK_RESPONSE_NONE);
+  }
+  GtkWidget* dialog = gtk_message_dialog_new(
+      mainWindow_ != nullptr ? GTK_WINDOW(mainWindow_) : nullptr, GTK_DIALOG_MODAL,
+      MessageTypeOf(kind), buttons == BoxButtons::Ok ? GTK_BUTTONS_OK : GTK_BUTTONS_YES_NO, "%s",
+      text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  return ResultOf(buttons, response);
+}
+
+std::size_t Application::PendingCount() const { return queue_.Size(); }
+
+void Application::ResetForTest() {
+  {
+    std::lock_guard lock(windowsMutex_);
+    windows_.clear();
+  }
+  queue_.Reset();
+  running_.store(false);
+  mainWindow_ = nullptr;
+  title_.clear();
+  guiThread_.store(std::this_thread::get_id());
+}
+
+void Application::ProcessQueue() {
+  for (std::size_t count = queue_.Size(); count > 0; --count) {
+    const std::optional<QueueItem> item = queue_.Pop();
+    if (!item) {
+      return;
+    }
+    Dispatch(*item);
+  }
+}
+
+void Application::Dispatch(const QueueItem& item) {
+  CallGuarded("message handler", [&] {
+    if (const auto* message = std::get_if<Message>(&item)) {
+      Deliver(*message);
+    } else {
+      std::get<std::shared_ptr<SyncCall>>(item)->Run();
+    }
+  });
+}
+
+void Application::Deliver(const Message& message) {
+  std::shared_ptr<const MessageHandler> handler;
+  {
+    std::lock_guard lock(windowsMutex_);
+    const auto window = windows_.find(message.target);
+    if (window == windows_.end()) {
+      return;
+    }
+    handler = window->second;
+  }
+  (*handler)(message);
+}
+
+void Application::Wake() {
+  if (HasToolkit() && running_.load() && !wakePending_.exchange(true)) {
+    g_idle_add(&Application::DrainQueue, this);
+  }
+}
+
+int Application::DrainQueue(void* self) {
+  auto* application = static_cast<Application*>(self);
+  application->wakePending_.store(false);
+  if (application->running_.load()) {
+    application->ProcessQueue();
+  }
+  return G_SOURCE_REMOVE;
+}
+
+int Application::QuitLoop(void* self) {
+  if (static_cast<Application*>(self)->ShuttingDown() && gtk_main_level() > 0) {
+    gtk_main_quit();
+  }
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace kqvx::platform::gui

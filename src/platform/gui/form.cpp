@@ -1,0 +1,70 @@
+#include "platform/gui/form.h"
+
+#include "platform/guarded_call.h"
+
+namespace kqvx::platform::gui {
+
+Form::Form()
+    : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      layout_(gtk_vbox_new(FALSE, 0)),
+      clientArea_(gtk_fixed_new()),
+      handle_(Application::Instance().RegisterWindow(
+          [this](const Message& message) { OnMessage(message); })) {
+  gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
+  gtk_box_pack_end(GTK_BOX(layout_), clientArea_, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_), layout_);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(&Form::OnDeleteEvent), this);
+  g_signal_connect_after(window_, "realize", G_CALLBACK(&Form::OnRealize), nullptr);
+}
+
+Form::~Form() {
+  Application& application = Application::Instance();
+  application.UnregisterWindow(handle_);
+  if (application.MainWindow() == window_) {
+    application.SetMainWindow(nullptr);
+  }
+  gtk_widget_destroy(window_);
+}
+
+void Form::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  gtk_window_set_title(GTK_WINDOW(window_), caption_.c_str());
+}
+
+void Form::SetClientSize(int width, int height) {
+  gtk_widget_set_size_request(clientArea_, width, height);
+}
+
+bool Form::Close() {
+  if (OnCloseQuery && !OnCloseQuery()) {
+    return false;
+  }
+  if (OnClose) {
+    OnClose();
+  }
+  gtk_widget_hide(window_);
+  Application& application = Application::Instance();
+  if (application.MainWindow() == window_) {
+    application.Terminate();
+  }
+  return true;
+}
+
+void Form::OnMessage(const Message&) {}
+
+gboolean Form::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+  CallGuarded("close", [self] { static_cast<Form*>(self)->Close(); });
+  return TRUE;  // the window is ours to hide, never GTK's to destroy
+}
+
+// A fixed-size window: no maximise button, no resizing through the window manager.
+void Form::OnRealize(GtkWidget* widget, gpointer) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  gdk_window_set_decorations(
+      window, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU |
+                                           GDK_DECOR_MINIMIZE));
+  gdk_window_set_functions(
+      window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
+}
+
+}  // namespace kqvx::platform::gui

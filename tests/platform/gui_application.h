@@ -1,0 +1,73 @@
+#pragma once
+// Fixture: the application with GTK on the X display (Xvfb in the test runs).
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/gui/application.h"
+#include "platform/gui/form.h"
+
+namespace kqvx::test {
+
+// A form that hands its messages to the test.
+class ProbeForm : public platform::gui::Form {
+public:
+  std::function<void(const platform::gui::Message&)> onMessage;
+
+protected:
+  void OnMessage(const platform::gui::Message& message) override {
+    if (onMessage) {
+      onMessage(message);
+    }
+  }
+};
+
+class GuiApplication : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app.ResetForTest();
+    int argc = 1;
+    char name[] = "platform_gui_test";
+    char* args[] = {name, nullptr};
+    char** argv = args;
+    ASSERT_TRUE(app.Initialize(argc, argv)) << "no X display";
+  }
+
+  void TearDown() override { app.ResetForTest(); }
+
+  // Run() with a bound: after ten seconds a timer ends it, so a fault shows as
+  // failed expectations instead of a hung test.
+  void RunBounded() {
+    const guint watchdog = g_timeout_add_seconds(
+        10,
+        [](gpointer) -> gboolean {
+          ADD_FAILURE() << "Run() did not end";
+          platform::gui::Application::Instance().Terminate();
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
+    app.Run();
+    g_source_remove(watchdog);
+  }
+
+  platform::gui::Application& app = platform::gui::Application::Instance();
+};
+
+// The message box that is open now, or null.
+inline GtkWidget* OpenMessageBox() {
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkWidget* box = nullptr;
+  for (GList* item = toplevels; item != nullptr && box == nullptr; item = item->next) {
+    auto* widget = static_cast<GtkWidget*>(item->data);
+    if (GTK_IS_MESSAGE_DIALOG(widget) && gtk_widget_get_visible(widget)) {
+      box = widget;
+    }
+  }
+  g_list_free(toplevels);
+  return box;
+}
+
+}  // namespace kqvx::test

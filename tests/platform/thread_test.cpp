@@ -1,0 +1,126 @@
+#include "platform/thread.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+#include "headless_application.h"
+
+namespace kqvx::test {
+namespace {
+
+using platform::Thread;
+constexpr int kBoundMs = 10'000;
+
+// A thread whose body the test gives; its destructor reports that it was freed.
+class ProbeThread : public Thread {
+public:
+  explicit ProbeThread(std::function<void(ProbeThread&)> body, std::promise<void>* freed = nullptr)
+      : body_(std::move(body)), freed_(freed) {}
+  ~ProbeThread() override {
+    if (freed_ != nullptr) {
+      freed_->set_value();
+    }
+  }
+  using Thread::Synchronize;
+
+protected:
+  void Execute() override { body_(*this); }
+
+private:
+  std::function<void(ProbeThread&)> body_;
+  std::promise<void>* freed_;
+};
+
+using ThreadTest = HeadlessApplication;
+
+TEST_F(ThreadTest, RunsWithAFourMebibyteStack) {
+  std::size_t stackSize = 0;
+  const auto thread = Thread::Create<ProbeThread>([&](ProbeThread&) {
+    pthread_attr_t attr;
+    pthread_getattr_np(pthread_self(), &attr);
+    pthread_attr_getstacksize(&attr, &stackSize);
+    pthread_attr_destroy(&attr);
+  });
+  ASSERT_TRUE(thread->WaitFor(kBoundMs));
+  EXPECT_GE(stackSize, Thread::kStackSize);
+  EXPECT_LT(stackSize, 2 * Thread::kStackSize);  // not the 8 MiB default
+}
+
+TEST_F(ThreadTest, TheBodySeesTheTerminateFlag) {
+  std::promise<void> started;
+  const auto thread = Thread::Create<ProbeThread>([&](ProbeThread& self) {
+    started.set_value();
+    while (!self.Terminated()) {
+      std::this_thread::yield();
+    }
+  });
+  started.get_future().wait();
+  EXPECT_FALSE(thread->Finished());
+  thread->Terminate();
+  EXPECT_TRUE(thread->WaitFor(kBoundMs));
+  EXPECT_TRUE(thread->Finished());
+}
+
+TEST_F(ThreadTest, StartsOnceAndFreesItselfWhenNobodyHoldsIt) {
+  std::promise<void> freed;
+  std::promise<void> gate;
+  std::atomic<int> runs = 0;
+  auto thread = Thread::Create<ProbeThread>(
+      [&, open = gate.get_future().share()](ProbeThread&) {
+        ++runs;
+        open.wait();
+      },
+      &freed);
+  EXPECT_TRUE(thread->Start());  // already running: nothing more happens
+  const std::weak_ptr<ProbeThread> weak = thread;
+  thread.reset();
+  EXPECT_FALSE(weak.expired());  // the running thread holds itself
+
+  gate.set_value();
+  ASSERT_EQ(freed.get_future().wait_for(std::chrono::milliseconds(kBoundMs)),
+            std::future_status::ready);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ThreadTest, AFinishedThreadCanStillBeAskedToEnd) {
+  const auto thread = Thread::Create<ProbeThread>([](ProbeThread&) {});
+  ASSERT_TRUE(thread->WaitFor(kBoundMs));
+  thread->Terminate();
+  EXPECT_TRUE(thread->Terminated());
+  EXPECT_TRUE(thread->Finished());
+  EXPECT_TRUE(thread->Start());  // ran already: nothing happens
+}
+
+TEST_F(ThreadTest, AnExceptionEndsTheBodyNotTheProcess) {
+  testing::internal::CaptureStderr();
+  const auto thread =
+      Thread::Create<ProbeThread>([](ProbeThread&) { throw std::runtime_error("body failed"); });
+  ASSERT_TRUE(thread->WaitFor(kBoundMs));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), ::testing::HasSubstr("body failed"));
+}
+
+TEST_F(ThreadTest, SynchronizeRunsOnTheGuiThreadAndReturns) {
+  const auto guiThread = std::this_thread::get_id();
+  std::thread::id ranOn;
+  bool firstResult = false;
+  const auto thread = Thread::Create<ProbeThread>([&](ProbeThread& self) {
+    firstResult = self.Synchronize([&] { ranOn = std::this_thread::get_id(); });
+    self.Synchronize([&] { app.Terminate(); });
+  });
+  RunBounded();
+  ASSERT_TRUE(thread->WaitFor(kBoundMs));
+  EXPECT_TRUE(firstResult);
+  EXPECT_EQ(ranOn, guiThread);
+}
+
+}  // namespace
+}  // namespace kqvx::test
