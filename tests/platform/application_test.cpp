@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "headless_application.h"
+#include "support/headless_application.h"
 
 namespace kqvx::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "gui_application.h"
+#include "support/gui_application.h"
 
 namespace kqvx::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gui_application.h"
+#include "support/gui_application.h"
 
 namespace kqvx::test {
 namespace {

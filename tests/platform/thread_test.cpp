@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "headless_application.h"
+#include "support/headless_application.h"
 
 namespace kqvx::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "headless_application.h"
+#include "support/headless_application.h"
 #include "platform/clock.h"
 #include "shell/settings.h"
 

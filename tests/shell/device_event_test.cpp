@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless_application.h"
+#include "support/headless_application.h"
 
 namespace kqvx::test {
 namespace {
