@@ -3,6 +3,7 @@
 #include <modbus/modbus.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <condition_variable>
@@ -145,6 +146,13 @@ std::uint8_t InstrumentSimulator::RelayBits() const {
   return GetRelayBits(RegisterSpan());
 }
 
+void InstrumentSimulator::SetRelayBits(std::uint8_t bits) {
+  std::lock_guard lock(registersMutex_);
+  modbus_->mapping->tab_bits[0] = bits & 1;
+  modbus_->mapping->tab_bits[1] = (bits >> 1) & 1;
+  PutCoilsIntoRelayBits();
+}
+
 void InstrumentSimulator::InjectFault(const Fault& fault) { faults_.Add(fault); }
 
 void InstrumentSimulator::ClearFaults() { faults_.Clear(); }
@@ -166,6 +174,11 @@ bool InstrumentSimulator::WaitUntil(const std::function<bool(const RequestList&)
 
 Registers InstrumentSimulator::RegisterSpan() const {
   return {modbus_->mapping->tab_input_registers, kInputRegisterCount};
+}
+
+void InstrumentSimulator::PutCoilsIntoRelayBits() {
+  const std::uint8_t* coils = modbus_->mapping->tab_bits;
+  PutRelayBits(RegisterSpan(), static_cast<std::uint8_t>(coils[0] | coils[1] << 1));
 }
 
 void InstrumentSimulator::Serve(const std::stop_token& stop) {
@@ -269,8 +282,10 @@ void InstrumentSimulator::ReplyOn(int fd, Query query) {
   modbus_reply(modbus_->context, query.data(), static_cast<int>(query.size()),
                modbus_->mapping.get());
   modbus_set_socket(modbus_->context, ServedFd());
-  const std::uint8_t* coils = modbus_->mapping->tab_bits;
-  PutRelayBits(RegisterSpan(), static_cast<std::uint8_t>(coils[0] | coils[1] << 1));
+  const std::uint8_t function = query[modbus_get_header_length(modbus_->context)];
+  if (function == MODBUS_FC_WRITE_SINGLE_COIL || function == MODBUS_FC_WRITE_MULTIPLE_COILS) {
+    PutCoilsIntoRelayBits();
+  }
 }
 
 // The reply that libmodbus would have sent, caught on a socket pair.

@@ -65,7 +65,8 @@ class InstrumentSimulator {
   std::uint16_t InputRegister(std::uint16_t number) const;
   void SetInputRegister(std::uint16_t number, std::uint16_t value);
   void SetClock(const ClockTime& clock);
-  std::uint8_t RelayBits() const;  // bit 0 DO1, bit 1 DO2
+  std::uint8_t RelayBits() const;        // bit 0 DO1, bit 1 DO2
+  void SetRelayBits(std::uint8_t bits);  // as if coils 0 and 1 had been written
 
   void InjectFault(const Fault& fault);
   void ClearFaults();
@@ -94,6 +95,7 @@ class InstrumentSimulator {
   void SendSplit(const std::stop_token& stop, std::span<const std::uint8_t> frame, int gapMs);
   void Send(std::span<const std::uint8_t> frame);
   Registers RegisterSpan() const;  // under registersMutex_
+  void PutCoilsIntoRelayBits();    // under registersMutex_
 
   SimulatorOptions options_;
   std::unique_ptr<SimTcpListener> listener_;

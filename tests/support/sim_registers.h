@@ -21,42 +21,18 @@ constexpr std::size_t kMainValueCount = 35;
 
 // V01 to AEN in register order: volts, amperes, kilowatts, kvar, kVA, power factors,
 // hertz and kilowatt-hours. V01 is the single with the bytes 43 66 E0 84 (230.877).
+// clang-format off
 constexpr std::array<float, kMainValueCount> kDefaultMainValues = {
-    std::bit_cast<float>(0x4366E084u),
-    231.2f,
-    229.8f,
-    400.1f,
-    399.6f,
-    400.5f,  // V02 V03 V12 V23 V31
-    5.12f,
-    4.87f,
-    5.03f,
-    0.21f,  // I01 I02 I03 I0N
-    1.23456f,
-    1.098f,
-    1.143f,
-    3.47556f,  // P01 P02 P03 P0T
-    0.312f,
-    0.287f,
-    0.301f,
-    0.9f,  // Q01 Q02 Q03 Q0T
-    1.274f,
-    1.135f,
-    1.182f,
-    3.591f,  // S01 S02 S03 S0T
-    0.969f,
-    0.967f,
-    0.967f,
-    0.968f,  // PF01 PF02 PF03 PFT
-    50.01f,
-    230.63f,
-    400.07f,
-    5.007f,  // FRQ VAN VAL IAV
-    12345.6f,
-    12.3f,
-    2345.6f,
-    4.5f,
-    13456.7f};  // IAE EAE IRE ERE AEN
+    std::bit_cast<float>(0x4366E084u), 231.2f, 229.8f,  // V01 V02 V03
+    400.1f, 399.6f, 400.5f,                             // V12 V23 V31
+    5.12f, 4.87f, 5.03f, 0.21f,                         // I01 I02 I03 I0N
+    1.23456f, 1.098f, 1.143f, 3.47556f,                 // P01 P02 P03 P0T
+    0.312f, 0.287f, 0.301f, 0.9f,                       // Q01 Q02 Q03 Q0T
+    1.274f, 1.135f, 1.182f, 3.591f,                     // S01 S02 S03 S0T
+    0.969f, 0.967f, 0.967f, 0.968f,                     // PF01 PF02 PF03 PFT
+    50.01f, 230.63f, 400.07f, 5.007f,                   // FRQ VAN VAL IAV
+    12345.6f, 12.3f, 2345.6f, 4.5f, 13456.7f};          // IAE EAE IRE ERE AEN
+// clang-format on
 
 // The instrument's clock as the clock block (496) and the KQV1 block (288) carry it.
 struct ClockTime {

@@ -73,6 +73,15 @@ TEST_F(SimulatorTcp, CoilWritesSwitchTheRelayBitsOfBothModuleBlocks) {
   }
 }
 
+TEST_F(SimulatorTcp, RelayBitsSetByTheTestAreTheCoilsTheNextWriteKeeps) {
+  sim_.SetRelayBits(1);
+  EXPECT_EQ(DataByte(Read(1286, 70), 3), 1);
+  sim_.SetInputRegister(1287, 0x0004);  // other bits stand until a coil is written
+  EXPECT_EQ(sim_.RelayBits(), 4);
+  ASSERT_TRUE(client_.WriteCoil(1, true));
+  EXPECT_EQ(sim_.RelayBits(), 3);
+}
+
 TEST_F(SimulatorTcp, RefusesRegistersItDoesNotHave) {
   EXPECT_TRUE(Read(2550, 20).empty());
   EXPECT_EQ(errno, EMBXILADD);
