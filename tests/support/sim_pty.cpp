@@ -19,6 +19,8 @@ SimPty::SimPty() {
   master_.Reset(master);
   slave_.Reset(slave);
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  // A reply that nobody reads must not hold the serving thread up.
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   ::fcntl(slave, F_SETFD, FD_CLOEXEC);
   termios settings{};
   ::tcgetattr(slave, &settings);
