@@ -1,0 +1,93 @@
+#include "support/sim_frame.h"
+
+#include <algorithm>
+
+namespace kqvx::test {
+namespace {
+
+constexpr std::size_t kMbapBytes = 7;    // transaction, protocol, length, unit
+constexpr std::size_t kRtuOverhead = 3;  // address in front, CRC behind
+
+std::size_t Overhead(Transport transport) {
+  return transport == Transport::kTcp ? kMbapBytes : kRtuOverhead;
+}
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint16_t word) {
+  out.push_back(static_cast<std::uint8_t>(word >> 8));
+  out.push_back(static_cast<std::uint8_t>(word & 0xFF));
+}
+
+void PutCrc(std::vector<std::uint8_t>& frame, std::uint16_t crc) {
+  frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+  frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+}
+
+}  // namespace
+
+std::uint16_t Crc16(std::span<const std::uint8_t> bytes) {
+  std::uint16_t crc = 0xFFFF;
+  for (std::uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) {
+      const bool carry = (crc & 1) != 0;
+      crc >>= 1;
+      if (carry) {
+        crc ^= 0xA001;
+      }
+    }
+  }
+  return crc;
+}
+
+Adu ParseAdu(Transport transport, std::span<const std::uint8_t> frame) {
+  Adu adu;
+  if (frame.size() < Overhead(transport)) {
+    return adu;
+  }
+  if (transport == Transport::kTcp) {
+    adu.transactionId = static_cast<std::uint16_t>(frame[0] << 8 | frame[1]);
+    adu.unit = frame[6];
+    adu.pdu.assign(frame.begin() + kMbapBytes, frame.end());
+  } else {
+    adu.unit = frame[0];
+    adu.pdu.assign(frame.begin() + 1, frame.end() - 2);
+  }
+  return adu;
+}
+
+std::vector<std::uint8_t> BuildAdu(Transport transport, const Adu& adu) {
+  std::vector<std::uint8_t> frame;
+  if (transport == Transport::kTcp) {
+    PutWord(frame, adu.transactionId);
+    PutWord(frame, 0);
+    PutWord(frame, static_cast<std::uint16_t>(adu.pdu.size() + 1));
+  }
+  frame.push_back(adu.unit);
+  frame.insert(frame.end(), adu.pdu.begin(), adu.pdu.end());
+  if (transport == Transport::kRtu) {
+    PutCrc(frame, Crc16(frame));
+  }
+  return frame;
+}
+
+std::vector<std::uint8_t> OversizedFrame(Transport transport, std::span<const std::uint8_t> reply,
+                                         std::size_t size) {
+  Adu adu = ParseAdu(transport, reply);
+  const std::size_t pduSize = std::max(size, Overhead(transport)) - Overhead(transport);
+  for (std::size_t i = 0; adu.pdu.size() < pduSize; ++i) {
+    adu.pdu.push_back(static_cast<std::uint8_t>(i & 0xFF));
+  }
+  adu.pdu.resize(pduSize);
+  return BuildAdu(transport, adu);
+}
+
+std::vector<std::uint8_t> BadCrcFrame(Transport transport, std::span<const std::uint8_t> reply) {
+  std::vector<std::uint8_t> frame(reply.begin(), reply.end());
+  if (transport == Transport::kRtu && frame.size() >= kRtuOverhead) {
+    frame.resize(frame.size() - 2);
+    PutCrc(frame, static_cast<std::uint16_t>(~Crc16(frame)));
+  }
+  return frame;
+}
+
+}  // namespace kqvx::test
