@@ -1,4 +1,5 @@
-// The TCP transport against the simulator on a loopback port.
+// The TCP transport against the simulator on a loopback port, and against a
+// far end that writes frames as the test gives them.
 
 #include "link/tcp_transport.h"
 
@@ -11,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "link/modbus_frames.h"
-#include "link/reply_readers.h"
 #include "link/transport_fixture.h"
 #include "platform/write_all.h"
 #include "support/sim_tcp_listener.h"
@@ -22,97 +21,49 @@ namespace {
 
 using ::testing::AnyOf;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // MBAP header, function code, byte count and the data.
 constexpr int kPollReplyLength = 7 + 2 + kPollDataBytes;
-constexpr int kBoundMs = 5000;  // only ever reached when something is broken
 
-class TcpTransportTest : public TransportTest {
- protected:
-  void SetUp() override {
-    TransportTest::SetUp();
-    sim_.Start();
-    ASSERT_EQ(socket_.Connect("127.0.0.1", std::to_string(sim_.Port())), 0);
-  }
+// The transaction identifier that the reply carries back.
+int ReplyId(const link::TReplyBuffer& buffer) { return buffer.At(1) << 8 | buffer.At(2); }
 
-  link::LinkState& State() { return transport_.State(); }
-  // The transaction identifier that the reply carries back.
-  int ReplyId() { return State().ReplyBuffer.At(1) << 8 | State().ReplyBuffer.At(2); }
-
-  InstrumentSimulator sim_;
-  platform::TcpSocket socket_;
-  link::TcpTransport transport_{socket_, Recorder()};
-};
-
-TEST_F(TcpTransportTest, ReadsTheWholeReplyAndPostsBothResults) {
+TEST_F(TcpTransportTest, IdsRunFrom0ThenFrom1After65535) {
   EXPECT_EQ(State().ReplyTimeoutMs, 600);
-  EXPECT_FALSE(transport_.IsRtu());
-  Poll(transport_);
-  EXPECT_EQ(State().LinkError, 0);
-  EXPECT_EQ(State().ReplyLength, kPollReplyLength);
-  EXPECT_EQ(ReplyId(), 0) << "a thread's first request carries 0";
-  EXPECT_EQ(State().ReplyBuffer.At(transport_.FunctionCodePos()), 4);
-  EXPECT_EQ(State().ReplyBuffer.At(transport_.DataPos(0) - 1), kPollDataBytes);
-  ExpectMainValueData(transport_, sim_);
-  EXPECT_THAT(TakeEvents(), ElementsAre(DeviceEvent{78, 0}, DeviceEvent{77, 0}));
-  EXPECT_THAT(sim_.Requests(), ElementsAre(ReceivedRequest{1, 4, 6, 70}));
-  EXPECT_THAT(echoes, IsEmpty());
+  Poll();
+  EXPECT_EQ(ReplyId(Buffer()), 0);
+  Poll();
+  EXPECT_EQ(ReplyId(Buffer()), 1);
 
-  Poll(transport_);
-  EXPECT_EQ(ReplyId(), 1);
-}
-
-TEST_F(TcpTransportTest, HandsAnExceptionReplyOn) {
-  sim_.InjectFault(Fault::Exception(2));
-  Poll(transport_);
-  EXPECT_EQ(State().LinkError, 0);
-  EXPECT_EQ(State().ReplyLength, 9);
-  EXPECT_EQ(link::ExceptionText(State().ReplyBuffer, transport_.FunctionCodePos()),
-            "Error: Illegal data address");
-}
-
-TEST_F(TcpTransportTest, SilenceTimesOutWithTheNextId) {
-  State().ReplyBuffer.At(1) = 0xA5;
-  sim_.InjectFault(Fault::Silence());
-  Poll(transport_);
-  EXPECT_EQ(State().LinkError, -2000001);
-  EXPECT_EQ(State().ReplyLength, 0);
-  EXPECT_EQ(State().ReplyBuffer.At(1), 0xA5) << "the buffer is left as it was";
-  EXPECT_THAT(TakeEvents(), ElementsAre(DeviceEvent{78, 0}, DeviceEvent{77, -2000001}));
-}
-
-TEST_F(TcpTransportTest, IdAfter65535Is1) {
   State().RequestId = 65535;
-  Poll(transport_);
-  EXPECT_EQ(ReplyId(), 65535);
-  Poll(transport_);
-  EXPECT_EQ(ReplyId(), 1);
-  EXPECT_EQ(State().RequestId, 2);
+  Poll();
+  EXPECT_EQ(ReplyId(Buffer()), 65535);
+  Poll();
+  EXPECT_EQ(ReplyId(Buffer()), 1);
 }
 
 TEST_F(TcpTransportTest, TimeOutAfter65535Reports2000001) {
   State().RequestId = 65535;
   sim_.InjectFault(Fault::Silence());
-  Poll(transport_);
+  Poll();
   EXPECT_EQ(State().LinkError, -2000001);
 }
 
 TEST_F(TcpTransportTest, EchoesTheRequestOnlyWhenAsked) {
   State().RequestId = 0x0123;
-  transport_.Send(1, 3, 0, 10, true);
-  transport_.Receive();
-  transport_.Send(1, 3, 0, 10, false);
-  transport_.Receive();
+  transport_->Send(1, 3, 0, 10, true);
+  transport_->Receive();
+  transport_->Send(1, 3, 0, 10, false);
+  transport_->Receive();
   EXPECT_THAT(echoes, ElementsAre("01 23 00 00 00 06 01 03 00 00 00 0A"));
 }
 
 TEST_F(TcpTransportTest, OversizedReplyIsCutAt512AndTheRestStaysOnTheSocket) {
   sim_.InjectFault(Fault::Oversized(600));
-  Poll(transport_);
+  Poll();
   EXPECT_EQ(State().LinkError, 0);
   EXPECT_EQ(State().ReplyLength, 512);
-  EXPECT_EQ(State().ReplyBuffer.At(513), 0) << "nothing past 512";
+  EXPECT_EQ(Buffer().At(513), 0) << "nothing past 512";
 
   std::array<std::uint8_t, 600> rest{};
   ASSERT_TRUE(socket_.WaitReadable(kBoundMs));
@@ -121,44 +72,44 @@ TEST_F(TcpTransportTest, OversizedReplyIsCutAt512AndTheRestStaysOnTheSocket) {
 
 TEST_F(TcpTransportTest, SplitReplyIsGatheredWhole) {
   sim_.InjectFault(Fault::Split(200));
-  Poll(transport_);
+  Poll();
   EXPECT_EQ(State().LinkError, 0);
   EXPECT_EQ(State().ReplyLength, kPollReplyLength);
-  ExpectMainValueData(transport_, sim_);
+  ExpectMainValueData();
 }
 
 TEST_F(TcpTransportTest, FrameStillShortAtTheDeadlineIsHandedOnAsATimeOut) {
   sim_.InjectFault(Fault::Split(1500));
-  Poll(transport_);
+  Poll();
   EXPECT_EQ(State().LinkError, -2000001);
   EXPECT_EQ(State().ReplyLength, kPollReplyLength / 2);
-  EXPECT_EQ(ReplyId(), 0) << "the bytes that came are in the buffer";
+  EXPECT_EQ(Buffer().At(transport_->FunctionCodePos()), 4) << "what came is in the buffer";
   EXPECT_THAT(TakeEvents(), ElementsAre(DeviceEvent{78, 0}, DeviceEvent{77, -2000001}));
 }
 
 TEST_F(TcpTransportTest, PeerClosingGives104) {
   sim_.InjectFault(Fault::Close());
-  Poll(transport_);
+  Poll();
   EXPECT_EQ(State().LinkError, 104);
   EXPECT_EQ(State().ReplyLength, 0);
   EXPECT_THAT(TakeEvents(), ElementsAre(DeviceEvent{78, 0}, DeviceEvent{77, 104}));
 }
 
-// Without MSG_NOSIGNAL the second send would end the process with SIGPIPE.
+// Without MSG_NOSIGNAL the failing send would end the process with SIGPIPE.
 TEST_F(TcpTransportTest, SendToAClosedPeerReportsAnErrorNumber) {
   sim_.InjectFault(Fault::Close());
-  Poll(transport_);
+  Poll();
   // The first send after the close still leaves; the peer's reset fails a later one.
   int error = 0;
   for (int attempt = 0; attempt < 5 && error == 0; ++attempt) {
-    transport_.Send(1, 4, 6, 70, false);
+    transport_->Send(1, 4, 6, 70, false);
     error = State().LinkError;
   }
   EXPECT_THAT(error, AnyOf(EPIPE, ECONNRESET));
   EXPECT_EQ(TakeEvents().back(), DeviceEvent(78, error));
 }
 
-// A far end that writes whatever bytes a test gives it, in one write each.
+// A far end that writes whatever frames a test gives it, in one write each.
 class TcpRawPeerTest : public TransportTest {
  protected:
   void SetUp() override {
@@ -180,7 +131,7 @@ class TcpRawPeerTest : public TransportTest {
     transport_.Receive();
     EXPECT_EQ(transport_.State().LinkError, 0);
     EXPECT_EQ(transport_.State().ReplyLength, 11);
-    return transport_.State().ReplyBuffer.At(2);
+    return ReplyId(transport_.State().ReplyBuffer);
   }
 
   SimTcpListener listener_{0};

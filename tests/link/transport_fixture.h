@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "link/reply_buffer.h"
+#include "link/rtu_transport.h"
+#include "link/tcp_transport.h"
 #include "link/transport.h"
+#include "platform/serial_port.h"
+#include "platform/tcp_socket.h"
 #include "shell/device_event.h"
 #include "support/headless_application.h"
 #include "support/instrument_simulator.h"
@@ -24,6 +29,9 @@ using DeviceEvent = std::pair<std::int64_t, std::int64_t>;
 // The poll reads two registers for each main value.
 constexpr std::uint16_t kPollCount = 2 * kMainValueCount;
 constexpr int kPollDataBytes = 2 * kPollCount;
+// Above 9000 baud: RTU replies must start within 500 ms.
+constexpr int kTestBaud = 19200;
+constexpr int kBoundMs = 5000;  // only ever reached when something is broken
 
 class TransportTest : public HeadlessApplication {
  protected:
@@ -53,25 +61,61 @@ class TransportTest : public HeadlessApplication {
     return [this](const std::string& line) { echoes.push_back(line); };
   }
 
-  // The poll's request for the 35 main values, and its reply.
-  static void Poll(link::Transport& transport) {
-    transport.Send(1, 4, kMainValueRegister, kPollCount, false);
-    transport.Receive();
-  }
+  std::vector<std::string> echoes;
+};
 
-  // The reply's data bytes are the simulator's main-value registers, high byte first.
-  static void ExpectMainValueData(const link::Transport& transport,
-                                  const InstrumentSimulator& sim) {
-    const link::TReplyBuffer& buffer = transport.State().ReplyBuffer;
-    for (int k = 0; k < kPollDataBytes; ++k) {
-      const std::uint16_t word =
-          sim.InputRegister(static_cast<std::uint16_t>(kMainValueRegister + k / 2));
-      const auto expected = static_cast<std::uint8_t>(k % 2 == 0 ? word >> 8 : word);
-      ASSERT_EQ(buffer.At(transport.DataPos(k)), expected) << "data byte " << k;
+// A transport of the given kind on the simulator: a loopback connection to its
+// port, or our serial port on the slave side of its pseudo-terminal.
+class SimulatorLinkTest : public TransportTest {
+ protected:
+  explicit SimulatorLinkTest(Transport kind) : sim_({.transport = kind}) {}
+
+  void SetUp() override {
+    TransportTest::SetUp();
+    sim_.Start();
+    if (sim_.Port() != 0) {
+      ASSERT_EQ(socket_.Connect("127.0.0.1", std::to_string(sim_.Port())), 0);
+      transport_ = std::make_unique<link::TcpTransport>(socket_, Recorder());
+    } else {
+      ASSERT_EQ(port_.Open(sim_.DevicePath()), 0);
+      ASSERT_EQ(port_.Configure(kTestBaud, 8, 'N', 0, false, false), 0);
+      transport_ = std::make_unique<link::RtuTransport>(port_, kTestBaud, Recorder());
     }
   }
 
-  std::vector<std::string> echoes;
+  link::LinkState& State() { return transport_->State(); }
+  const link::TReplyBuffer& Buffer() { return State().ReplyBuffer; }
+
+  // The poll's request for the 35 main values, and its reply.
+  void Poll() {
+    transport_->Send(1, 4, kMainValueRegister, kPollCount, false);
+    transport_->Receive();
+  }
+
+  // The reply's data bytes are the simulator's main-value registers, high byte first.
+  void ExpectMainValueData() {
+    for (int k = 0; k < kPollDataBytes; ++k) {
+      const std::uint16_t word =
+          sim_.InputRegister(static_cast<std::uint16_t>(kMainValueRegister + k / 2));
+      const auto expected = static_cast<std::uint8_t>(k % 2 == 0 ? word >> 8 : word);
+      ASSERT_EQ(Buffer().At(transport_->DataPos(k)), expected) << "data byte " << k;
+    }
+  }
+
+  InstrumentSimulator sim_;
+  platform::TcpSocket socket_;
+  platform::SerialPort port_;
+  std::unique_ptr<link::Transport> transport_;
+};
+
+class TcpTransportTest : public SimulatorLinkTest {
+ protected:
+  TcpTransportTest() : SimulatorLinkTest(Transport::kTcp) {}
+};
+
+class RtuTransportTest : public SimulatorLinkTest {
+ protected:
+  RtuTransportTest() : SimulatorLinkTest(Transport::kRtu) {}
 };
 
 }  // namespace kqvx::test
