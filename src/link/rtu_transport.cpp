@@ -1,0 +1,93 @@
+#include "link/rtu_transport.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "link/deadline.h"
+#include "link/modbus_frames.h"
+#include "platform/clock.h"
+
+namespace kqvx::link {
+namespace {
+
+constexpr int kWriteWaitMs = 10;
+constexpr int kPacketWaitMs = 50;
+constexpr int kDropWaitMs = 50;
+// A reply has ended when the line has been quiet this long after a packet.
+constexpr std::uint32_t kEndOfReplyGapMs = 50;
+// Start bit, 8 data bits, parity and two stop bits: no line setting makes a
+// character longer.
+constexpr std::int64_t kMaxBitsPerByte = 12;
+constexpr std::int64_t kGatherLimitBytes = 1024;
+
+}  // namespace
+
+std::int32_t RtuReplyTimeoutMs(int baudRate) { return baudRate > 9000 ? 500 : 2000; }
+
+std::int32_t RtuGatherLimitMs(int baudRate) {
+  const std::int64_t lineMs = kGatherLimitBytes * kMaxBitsPerByte * 1000 / std::max(baudRate, 1);
+  return RtuReplyTimeoutMs(baudRate) + static_cast<std::int32_t>(lineMs);
+}
+
+RtuTransport::RtuTransport(platform::SerialPort& port, int baudRate, StatusLogger logger)
+    : Transport(std::move(logger), RtuReplyTimeoutMs(baudRate)),
+      port_(port),
+      gatherLimitMs_(RtuGatherLimitMs(baudRate)) {}
+
+void RtuTransport::SendRtuRequest(std::uint8_t address, std::uint8_t functionCode,
+                                  std::uint16_t registerNo, std::uint16_t countOrData, bool echo) {
+  const auto frame = BuildRtuRequest(address, functionCode, registerNo, countOrData);
+  const std::int32_t error =
+      port_.WaitWritable(kWriteWaitMs) ? port_.Write(frame) : CodeForRequest(ErrSendTimeoutBase);
+  FinishSend(frame, error, echo);
+}
+
+void RtuTransport::ReceiveRtuReply() {
+  if (!port_.WaitReadable(State().ReplyTimeoutMs)) {
+    FinishReceive(0, ErrRtuNoReply);
+    return;
+  }
+  const std::size_t arrived = GatherReply();
+  const auto kept = static_cast<std::int32_t>(std::min<std::size_t>(arrived, MaxReplyLength));
+  FinishReceive(kept, GatherResult(arrived));
+}
+
+// Reads packet after packet into ReplyBuffer from position 1 while more is
+// waiting 50 ms after the last, so that shorter pauses inside a reply are
+// bridged. Bytes past MaxReplyLength are read and dropped. Returns how many
+// bytes came in all.
+std::size_t RtuTransport::GatherReply() {
+  const Deadline limit(gatherLimitMs_);
+  const auto room = std::span(State().ReplyBuffer.Bytes).first(MaxReplyLength);
+  std::size_t arrived = 0;
+  while (port_.WaitingBytes() > 0 && !limit.Passed()) {
+    const std::vector<std::uint8_t> packet = port_.ReadPacket(kPacketWaitMs);
+    if (arrived < room.size()) {
+      const std::size_t kept = std::min(packet.size(), room.size() - arrived);
+      std::copy_n(packet.begin(), kept, room.begin() + static_cast<std::ptrdiff_t>(arrived));
+    }
+    arrived += packet.size();
+    platform::SleepMs(kEndOfReplyGapMs);
+  }
+  return arrived;
+}
+
+// A reply that is no whole frame would be read as wrong values, so it is
+// reported, though handed on as it came.
+std::int32_t RtuTransport::GatherResult(std::size_t arrived) const {
+  if (arrived == 0) {
+    return CodeForRequest(ErrReceiveTimeoutBase);
+  }
+  if (port_.LastError() != 0) {
+    return port_.LastError();
+  }
+  const bool whole = arrived <= static_cast<std::size_t>(MaxReplyLength) &&
+                     RtuCrcMatches(std::span(State().ReplyBuffer.Bytes).first(arrived));
+  return whole ? 0 : CodeForRequest(ErrBadCrcBase);
+}
+
+void RtuTransport::DropInput() { port_.DropInput(kDropWaitMs); }
+
+}  // namespace kqvx::link

@@ -1,0 +1,34 @@
+#include "link/transport.h"
+
+#include <utility>
+
+#include "link/modbus_frames.h"
+#include "shell/device_event.h"
+
+namespace kqvx::link {
+
+Transport::Transport(StatusLogger logger, std::int32_t replyTimeoutMs)
+    : logger_(std::move(logger)) {
+  state_.ReplyTimeoutMs = replyTimeoutMs;
+}
+
+std::int32_t Transport::CodeForRequest(std::int32_t base) const {
+  return -static_cast<std::int32_t>(state_.RequestId) - base;
+}
+
+void Transport::FinishSend(std::span<const std::uint8_t> request, std::int32_t error, bool echo) {
+  state_.LinkError = error;
+  shell::PostDeviceEvent(shell::evSendResult, error);
+  state_.RequestId = NextTransactionId(state_.RequestId);
+  if (echo) {
+    logger_(FrameText(request));
+  }
+}
+
+void Transport::FinishReceive(std::int32_t length, std::int32_t error) {
+  state_.ReplyLength = length;
+  state_.LinkError = error;
+  shell::PostDeviceEvent(shell::evReceiveResult, error);
+}
+
+}  // namespace kqvx::link

@@ -1,0 +1,132 @@
+// The RTU transport against the simulator on a pseudo-terminal, and against a
+// peer that never stops sending.
+
+#include "link/rtu_transport.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <stop_token>
+#include <thread>
+
+#include "link/transport_fixture.h"
+#include "platform/fd_wait.h"
+#include "support/pty_pair.h"
+
+namespace kqvx::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Address, function code, byte count, the data and the CRC.
+constexpr int kPollReplyLength = 3 + kPollDataBytes + 2;
+
+struct BaudCase {
+  int baudRate;
+  std::int32_t replyTimeoutMs;
+  std::int32_t gatherLimitMs;
+};
+
+TEST(RtuTimeouts, FollowTheBaudRate) {
+  for (const auto& [baud, timeout, limit] :
+       {BaudCase{9000, 2000, 3365}, BaudCase{9001, 500, 1865}, BaudCase{9600, 500, 1780},
+        BaudCase{1200, 2000, 12240}, BaudCase{115200, 500, 606}}) {
+    EXPECT_EQ(link::RtuReplyTimeoutMs(baud), timeout) << baud;
+    EXPECT_EQ(link::RtuGatherLimitMs(baud), limit) << baud;
+  }
+}
+
+TEST_F(RtuTransportTest, BadCrcKeepsTheBytesAndNamesTheNextCounter) {
+  State().RequestId = 65535;
+  sim_.InjectFault(Fault::BadCrc());
+  Poll();
+  EXPECT_EQ(State().RequestId, 1) << "65535 is followed by 1";
+  EXPECT_EQ(State().LinkError, -3000001);
+  EXPECT_EQ(State().ReplyLength, kPollReplyLength);
+  ExpectMainValueData();
+  EXPECT_THAT(TakeEvents(), ElementsAre(DeviceEvent{78, 0}, DeviceEvent{77, -3000001}));
+}
+
+TEST_F(RtuTransportTest, OversizedReplyIsCutAt512AndIsNoWholeFrame) {
+  sim_.InjectFault(Fault::Oversized(600));
+  Poll();
+  EXPECT_EQ(State().ReplyLength, 512);
+  EXPECT_EQ(State().LinkError, -3000001);
+  EXPECT_EQ(Buffer().At(513), 0) << "nothing past 512";
+}
+
+TEST_F(RtuTransportTest, ShortPauseInsideAReplyIsBridged) {
+  sim_.InjectFault(Fault::Split(10));
+  Poll();
+  EXPECT_EQ(State().LinkError, 0);
+  EXPECT_EQ(State().ReplyLength, kPollReplyLength);
+}
+
+TEST_F(RtuTransportTest, LongPauseCutsTheReplyAndTheRestStaysInTheInput) {
+  sim_.InjectFault(Fault::Split(200));
+  Poll();
+  EXPECT_EQ(State().LinkError, -3000001);
+  EXPECT_EQ(State().ReplyLength, kPollReplyLength / 2);
+
+  ASSERT_TRUE(port_.WaitReadable(kBoundMs));
+  EXPECT_EQ(port_.WaitingBytes(), kPollReplyLength - kPollReplyLength / 2);
+  transport_->DropInput();
+  Poll();
+  EXPECT_EQ(State().LinkError, 0);
+  EXPECT_EQ(State().ReplyLength, kPollReplyLength);
+}
+
+TEST_F(RtuTransportTest, EchoesTheFrameOnlyWhenAsked) {
+  transport_->Send(1, 4, 6, 70, true);
+  transport_->Receive();
+  transport_->Send(1, 4, 6, 70, false);
+  transport_->Receive();
+  EXPECT_THAT(echoes, ElementsAre("01 04 00 06 00 46 91 F9"));
+}
+
+// Writes to the far end of a line as fast as it takes bytes, until stopped.
+void Flood(const std::stop_token& stop, int fd) {
+  std::array<std::uint8_t, 256> bytes{};
+  bytes.fill(0x55);
+  int error = 0;
+  while (!stop.stop_requested()) {
+    if (platform::WaitForFd(fd, POLLOUT, 10, error) &&
+        ::write(fd, bytes.data(), bytes.size()) < 0 && errno != EAGAIN) {
+      return;
+    }
+  }
+}
+
+class RtuFloodTest : public TransportTest {
+ protected:
+  static constexpr int kFastBaud = 115200;
+
+  void SetUp() override {
+    TransportTest::SetUp();
+    ::fcntl(line_.MasterFd(), F_SETFL, ::fcntl(line_.MasterFd(), F_GETFL) | O_NONBLOCK);
+    ASSERT_EQ(port_.Open(line_.SlavePath()), 0);
+    ASSERT_EQ(port_.Configure(kFastBaud, 8, 'N', 0, false, false), 0);
+  }
+
+  PtyPair line_;
+  platform::SerialPort port_;
+  link::RtuTransport transport_{port_, kFastBaud, Recorder()};
+};
+
+// Without a bound on the gathering this receive would never return.
+TEST_F(RtuFloodTest, EndlessReplyIsCutOffAndReportedAsNoFrame) {
+  const std::jthread peer(Flood, line_.MasterFd());
+  transport_.Receive();
+  EXPECT_EQ(transport_.State().ReplyLength, 512);
+  EXPECT_EQ(transport_.State().LinkError, -3000000);
+  EXPECT_EQ(transport_.State().ReplyBuffer.At(512), 0x55);
+  EXPECT_EQ(transport_.State().ReplyBuffer.At(513), 0);
+}
+
+}  // namespace
+}  // namespace kqvx::test
