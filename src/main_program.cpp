@@ -1,6 +1,5 @@
 #include "main_program.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -41,8 +40,6 @@ int MainProgram(int argc, char** argv) {
     ReportNoDisplay();
     return 1;
   }
-  // The toolkit took the user's locale; numbers are always written with '.'.
-  std::setlocale(LC_NUMERIC, "C");
   window::TWenkKQVx mainForm;
   application.SetMainWindow(mainForm.Window());
   // The toolkit has removed its own options from the arguments by now.

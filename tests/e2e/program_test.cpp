@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,21 +23,15 @@ using ::testing::ElementsAre;
 constexpr std::chrono::seconds kBound{10};
 const std::string kMainCaption = "Wenk KQVx Energy Logger";
 
-// Selects all of the box's text as a user would and reads it back. Message boxes
-// of other programs on the display (tests running beside us) take and drop the
-// primary selection as they open, which can spoil a read: it is repeated within
-// the bound.
+// Selects the box's text as a user would and reads it back: from the OK button
+// the focus goes back onto the text, which selects all of it.
 std::optional<std::string> BoxText(XClient& display, ::Window box) {
-  display.Focus(box);
-  display.PressKey(box, XK_Tab, ShiftMask);  // from the OK button onto the text
-  const auto deadline = std::chrono::steady_clock::now() + kBound;
-  std::optional<std::string> text;
-  while (!text && std::chrono::steady_clock::now() < deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    text = display.SelectionAfter([&] { display.PressKey(box, XK_a, ControlMask); }, left);
-  }
-  return text;
+  return display.SelectionAfter(
+      [&] {
+        display.Focus(box);
+        display.PressKey(box, XK_Tab, ShiftMask);
+      },
+      kBound);
 }
 
 class ProgramTest : public ::testing::Test {
@@ -92,6 +87,8 @@ struct NoDisplayCase {
   EnvironmentChanges environment;
   const char* errorLine;
 };
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
 
 class ProgramWithoutDisplayTest : public ProgramTest,
                                   public ::testing::WithParamInterface<NoDisplayCase> {};

@@ -1,7 +1,6 @@
 #include "x_client.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
@@ -9,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/fd_wait.h"
+#include "support/iconify_request.h"
 
 namespace kqvx::test {
 namespace {
@@ -28,8 +28,11 @@ XClient::XClient() : display_(XOpenDisplay(nullptr)) {
     throw std::runtime_error("cannot open the display");
   }
   XSetErrorHandler(&IgnoreErrors);
+  int errorBase = 0;
+  if (!XFixesQueryExtension(display_, &fixesEventBase_, &errorBase)) {
+    throw std::runtime_error("the display has no XFIXES extension");
+  }
   root_ = DefaultRootWindow(display_);
-  changeState_ = XInternAtom(display_, "WM_CHANGE_STATE", False);
   // Windows mapped on the root wake the waits for a window; iconify requests
   // go to the root for whoever manages its substructure.
   XSelectInput(display_, root_, SubstructureNotifyMask);
@@ -109,22 +112,16 @@ void XClient::PressKey(::Window window, KeySym key, unsigned modifiers) {
 std::optional<std::string> XClient::SelectionAfter(const std::function<void()>& select,
                                                    std::chrono::milliseconds bound) {
   const Deadline deadline = DeadlineAfter(bound);
-  int eventBase = 0;
-  int errorBase = 0;
-  if (!XFixesQueryExtension(display_, &eventBase, &errorBase)) {
-    throw std::runtime_error("the display has no XFIXES extension");
-  }
   XFixesSelectSelectionInput(display_, root_, XA_PRIMARY, XFixesSetSelectionOwnerNotifyMask);
   XSync(display_, False);
+  std::uint64_t claimsSeen = selectionClaims_;
   select();
   std::optional<std::string> text;
-  for (std::optional<XEvent> event = NextEvent(deadline); event; event = NextEvent(deadline)) {
-    // Taking the selection away (owner None) is no answer yet.
-    if (event->type == eventBase + XFixesSelectionNotify &&
-        reinterpret_cast<const XFixesSelectionNotifyEvent&>(*event).owner != None) {
-      text = PrimarySelection(deadline);
-      break;
-    }
+  // An owner may let the selection go again before it answers (a message box
+  // takes and drops it as it opens); then the next owner is asked.
+  while (!text && WaitUntil([&] { return selectionClaims_ > claimsSeen; }, deadline)) {
+    claimsSeen = selectionClaims_;
+    text = PrimarySelection(deadline);
   }
   XFixesSelectSelectionInput(display_, root_, XA_PRIMARY, 0);
   return text;
@@ -214,9 +211,12 @@ std::optional<XEvent> XClient::NextEvent(Deadline deadline) {
   }
   XEvent event;
   XNextEvent(display_, &event);
-  if (event.type == ClientMessage && event.xclient.message_type == changeState_ &&
-      event.xclient.data.l[0] == IconicState) {
-    iconifyRequests_.insert(event.xclient.window);
+  if (const std::optional<::Window> iconified = IconifyRequestOf(display_, event)) {
+    iconifyRequests_.insert(*iconified);
+  }
+  if (event.type == fixesEventBase_ + XFixesSelectionNotify &&
+      reinterpret_cast<const XFixesSelectionNotifyEvent&>(event).owner != None) {
+    ++selectionClaims_;
   }
   return event;
 }

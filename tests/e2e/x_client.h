@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
@@ -44,8 +45,7 @@ class XClient {
   void PressKey(::Window window, KeySym key, unsigned modifiers);
 
   // Runs `select`, waits until some window takes the primary selection and
-  // returns its text; nothing when that does not happen within `bound` or the
-  // owner has let it go again before it answers.
+  // returns its text; nothing when no owner answers within `bound`.
   std::optional<std::string> SelectionAfter(const std::function<void()>& select,
                                             std::chrono::milliseconds bound);
 
@@ -58,13 +58,15 @@ class XClient {
   std::optional<std::string> PrimarySelection(Deadline deadline);
   // Handles the events that come until `found` holds; false at the deadline.
   bool WaitUntil(const std::function<bool()>& found, Deadline deadline);
-  // The next event; every iconify request that passes is noted.
+  // The next event; every iconify request and every new owner of the primary
+  // selection that passes is noted.
   std::optional<XEvent> NextEvent(Deadline deadline);
 
   Display* display_;
   ::Window root_;
-  Atom changeState_;
+  int fixesEventBase_ = 0;
   std::set<::Window> iconifyRequests_;
+  std::uint64_t selectionClaims_ = 0;
 };
 
 }  // namespace kqvx::test

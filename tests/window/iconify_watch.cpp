@@ -1,9 +1,10 @@
 #include "iconify_watch.h"
 
-#include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 
 #include <stdexcept>
+
+#include "support/iconify_request.h"
 
 namespace kqvx::test {
 
@@ -12,7 +13,6 @@ IconifyWatch::IconifyWatch()
   if (display_ == nullptr) {
     throw std::runtime_error("cannot open a second connection to the display");
   }
-  changeState_ = XInternAtom(display_, "WM_CHANGE_STATE", False);
   // Iconify requests go to the root window for whoever manages substructure there.
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
   XSync(display_, False);
@@ -28,9 +28,8 @@ int IconifyWatch::RequestsFor(GtkWidget* window) {
   while (XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
-    if (event.type == ClientMessage && event.xclient.message_type == changeState_ &&
-        event.xclient.data.l[0] == IconicState) {
-      ++requests_[event.xclient.window];
+    if (const std::optional<::Window> iconified = IconifyRequestOf(display_, event)) {
+      ++requests_[*iconified];
     }
   }
   return requests_[GDK_WINDOW_XID(gtk_widget_get_window(window))];

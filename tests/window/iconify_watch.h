@@ -1,7 +1,6 @@
 #pragma once
-// Sees the requests by which the program asks the window manager to iconify one
-// of its windows. Xvfb runs no window manager, so nothing changes on screen: the
-// request is the one trace that minimising leaves.
+// Counts the requests by which this process asks the window manager to iconify
+// one of its windows (see support/iconify_request.h).
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
@@ -23,7 +22,6 @@ class IconifyWatch {
 
  private:
   Display* display_;
-  Atom changeState_;
   std::map<::Window, int> requests_;
 };
 
