@@ -1,1 +1,7 @@
-int main() { return 0; }
+#include "main_program.h"
+#include "shell/settings.h"
+
+int main(int argc, char** argv) {
+  kqvx::shell::InitGlobals();
+  return kqvx::MainProgram(argc, argv);
+}

@@ -1,0 +1,57 @@
+#include "main_program.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/gui/application.h"
+#include "shell/command_line.h"
+#include "shell/device_event.h"
+#include "shell/settings.h"
+#include "shell/startup_options.h"
+#include "window/panelmon.h"
+
+namespace kqvx {
+namespace {
+
+using platform::gui::Application;
+
+void ReportNoDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  std::cerr << "kqvx-logger: cannot open display: "
+            << (display != nullptr && *display != '\0' ? display : "DISPLAY is not set") << '\n';
+}
+
+// The requests only queue: the window handles them once the loop runs and it
+// has been shown.
+void PostStartupEvents(const shell::StartupRequests& requests) {
+  for (const shell::TDeviceEvent event : requests.Events) {
+    shell::PostDeviceEvent(event, 0);
+  }
+}
+
+}  // namespace
+
+int MainProgram(int argc, char** argv) {
+  Application& application = Application::Instance();
+  application.SetTitle("KQVx Logger");
+  if (!application.Initialize(argc, argv)) {
+    ReportNoDisplay();
+    return 1;
+  }
+  window::TWenkKQVx mainForm;
+  application.SetMainWindow(mainForm.Window());
+  // The toolkit has removed its own options from the arguments by now.
+  const shell::CommandLine commandLine(std::vector<std::string>(argv, argv + argc));
+  const shell::StartupRequests requests = shell::ApplyCommandLine(commandLine, shell::Settings);
+  PostStartupEvents(requests);
+  if (requests.ShowHelp) {
+    application.MessageBox(shell::HelpText, "", platform::gui::BoxKind::Information,
+                           platform::gui::BoxButtons::Ok);
+  }
+  application.Run();
+  return 0;
+}
+
+}  // namespace kqvx
