@@ -74,7 +74,8 @@ TEST(DateTimeTest, NowIsTheLocalTimeUnlessTheSeamIsSet) {
   const DateTime now = DateTime::Now();
   const std::time_t after = std::time(nullptr);
   EXPECT_GE(now.Days(), localParts(before).Days());
-  EXPECT_LT(now.Days(), localParts(after + 1).Days());
+  // time() may read a coarse clock that lags the precise one by a few ms.
+  EXPECT_LT(now.Days(), localParts(after + 2).Days());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <clocale>
+
 #include <utility>
 
 #include "platform/guarded_call.h"
@@ -42,6 +44,8 @@ Application& Application::Instance() {
 bool Application::Initialize(int& argc, char**& argv) {
   guiThread_.store(std::this_thread::get_id());
   hasToolkit_.store(gtk_init_check(&argc, &argv) != FALSE);
+  // The toolkit takes the user's locale; our numbers and files always use '.'.
+  std::setlocale(LC_NUMERIC, "C");
   return hasToolkit_.load();
 }
 
