@@ -1,0 +1,24 @@
+#include "link/instrument_info.h"
+
+#include <mutex>
+
+#include "shell/settings.h"
+
+namespace kqvx::link {
+namespace {
+
+TInstrumentInfo info;  // guarded by shell::SharedTextLock()
+
+}  // namespace
+
+TInstrumentInfo InstrumentInfo() {
+  std::lock_guard guard(shell::SharedTextLock());
+  return info;
+}
+
+void EditInstrumentInfo(const std::function<void(TInstrumentInfo&)>& edit) {
+  std::lock_guard guard(shell::SharedTextLock());
+  edit(info);
+}
+
+}  // namespace kqvx::link

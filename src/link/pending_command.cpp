@@ -1,0 +1,7 @@
+#include "link/pending_command.h"
+
+namespace kqvx::link {
+
+TPendingCommand PendingCommand;
+
+}  // namespace kqvx::link

@@ -1,0 +1,128 @@
+#include "link/polling_thread.h"
+
+#include <exception>
+#include <utility>
+
+#include "link/identify_instrument.h"
+#include "link/num_text.h"
+#include "link/poll_instrument.h"
+#include "link/run_command.h"
+#include "platform/clock.h"
+#include "shell/comm_log.h"
+#include "shell/device_event.h"
+
+namespace kqvx::link {
+namespace {
+
+// Each turn sleeps this long: the resolution of the poll timing and about how
+// long a command waits to be taken.
+constexpr std::uint32_t kTurnMs = 10;
+
+void PostEvent(shell::TDeviceEvent code) { shell::PostDeviceEvent(code, 0); }
+
+// The text of the exception being handled.
+std::string CurrentErrorText() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
+void PollingThread::Execute() {
+  if (ConnectAndIdentify()) {
+    RunLoop();
+  }
+  PostEvent(shell::evDisconnected);
+}
+
+void PollingThread::LogLine(const std::string& text) {
+  FStatusText = text;
+  Synchronize([this] { ShowStatus(); });
+}
+
+StatusLogger PollingThread::Logger() {
+  return [this](const std::string& text) { LogLine(text); };
+}
+
+bool PollingThread::ConnectAndIdentify() {
+  PrepareLink();
+  const int error = OpenConnection();
+  if (error == 0) {
+    LogLine(ConnectionLine());
+    return Identify();
+  }
+  LogLine("Connection error:" + IntToText(error));
+  Terminate();
+  PostEvent(shell::evDisconnected);
+  if (LoopsAfterFailedConnection()) {
+    return true;  // the loop finds the terminate flag set and runs no turn
+  }
+  ReleaseConnection();
+  return false;
+}
+
+// Only an error raised here ends the thread: failed replies travel as codes.
+bool PollingThread::Identify() {
+  try {
+    DropStrayInput();
+    IdentifyInstrument(*this);
+    return true;
+  } catch (...) {
+    AbandonLink("Initialization error:" + IntToText(ConnectionError()));
+    return false;
+  }
+}
+
+// The steps report failures as codes and raise nothing of their own; anything
+// raised all the same ends the link in the open rather than the thread in silence.
+void PollingThread::RunLoop() {
+  try {
+    LinkTransport().State().NextPollTick = 0;
+    LogLine("Running...");
+    PostEvent(shell::evConnected);
+    PostEvent(shell::evShowMainUnit);
+    while (!Terminated()) {
+      RunTurn();
+    }
+    LogLine("Ending Modbus" + std::string(LinkName()) + "...");
+    ReleaseConnection();
+  } catch (...) {
+    AbandonLink("Polling error: " + CurrentErrorText());
+  }
+}
+
+// A command takes the place of the poll of its turn; a poll still due runs in
+// the next turn.
+void PollingThread::RunTurn() {
+  Synchronize([this] { TakeCommand(); });
+  PostActivity('*');
+  platform::SleepMs(kTurnMs);
+  const TPendingCommand command = std::exchange(FCommand, TPendingCommand{});
+  if (command.Kind != ckNone) {
+    RunCommand(LinkTransport(), command, Logger());
+  } else if (platform::MonotonicMs() > LinkTransport().State().NextPollTick) {
+    PollInstrument(*this);
+  }
+}
+
+void PollingThread::AbandonLink(const std::string& text) {
+  ReleaseConnection();
+  PostEvent(shell::evDisconnected);
+  LogLine(text);
+}
+
+void PollingThread::ShowStatus() { shell::AddCommLog(FStatusText); }
+
+void PollingThread::TakeCommand() {
+  if (PendingCommand.Kind != ckNone) {
+    FCommand = PendingCommand;
+    PendingCommand.Kind = ckNone;
+  }
+}
+
+}  // namespace kqvx::link

@@ -1,0 +1,148 @@
+// The ways through a polling thread's life: a refused or missing connection,
+// an error inside identification or the poll loop, and the end asked for by
+// the window, also in the middle of a poll.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+
+#include "link/polling_fixture.h"
+#include "link/serial_polling_thread.h"
+#include "link/tcp_polling_thread.h"
+#include "platform/unique_fd.h"
+#include "shell/device_event.h"
+#include "shell/settings.h"
+
+namespace kqvx::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A loopback port that the kernel chose and that nobody listens on, so a
+// connection to it is refused.
+class RefusingPort {
+ public:
+  RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    auto* raw = reinterpret_cast<sockaddr*>(&address);
+    if (::bind(fd_.Get(), raw, length) == 0 && ::getsockname(fd_.Get(), raw, &length) == 0) {
+      port_ = ntohs(address.sin_port);
+    }
+  }
+  std::string Text() const { return std::to_string(port_); }
+
+ private:
+  platform::UniqueFd fd_;
+  std::uint16_t port_ = 0;
+};
+
+// The TCP thread with an error raised at its next identification or poll
+// request once `failing` is set.
+class FailingTcpThread : public link::TClntTcpTh {
+ public:
+  using TClntTcpTh::TClntTcpTh;
+  std::atomic<bool> failing{false};
+
+ protected:
+  std::uint8_t RequestDevice() const override {
+    if (failing) {
+      throw std::runtime_error("injected fault");
+    }
+    return TClntTcpTh::RequestDevice();
+  }
+};
+
+TEST_F(PollingTest, RefusedTcpConnectionStillPassesTheLoopStartAndEnd) {
+  const RefusingPort port;
+  thread = platform::Thread::Create<link::TClntTcpTh>("127.0.0.1", port.Text());
+  ASSERT_TRUE(WaitForEvent(shell::evDisconnected, 2));
+  ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
+  EXPECT_THAT(lines, ElementsAre("TCP Start...", "Connection error:111", "Running...",
+                                 "Ending ModbusTCP..."));
+  EXPECT_THAT(events, ElementsAre(DeviceEvent{72, 0}, DeviceEvent{20, 0}, DeviceEvent{70, 0},
+                                  DeviceEvent{71, 0}, DeviceEvent{73, 0}, DeviceEvent{70, 0}));
+  // The window may still tell a thread that ended by itself to end.
+  thread->Terminate();
+  EXPECT_TRUE(thread->Terminated());
+}
+
+TEST_F(PollingTest, MissingSerialDeviceIsReportedAsNine) {
+  shell::Settings.SerialDevice = HomeFolder() + "/no-such-tty";
+  thread = platform::Thread::Create<link::TSerialTh>();
+  ASSERT_TRUE(WaitForEvent(shell::evDisconnected, 2));
+  ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
+  EXPECT_THAT(lines, ElementsAre("RTU Start...", "Connection error:9"));
+  EXPECT_THAT(events, ElementsAre(DeviceEvent{72, 0}, DeviceEvent{20, 0}, DeviceEvent{70, 0},
+                                  DeviceEvent{70, 0}));
+}
+
+TEST_F(PollingTest, ErrorInsideIdentificationEndsTheThread) {
+  const InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv3});
+  const auto failing = std::make_shared<FailingTcpThread>("127.0.0.1", std::to_string(sim.Port()));
+  failing->failing = true;
+  Run(failing);
+  ASSERT_TRUE(WaitForEvent(shell::evDisconnected, 2));
+  ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
+  EXPECT_THAT(lines,
+              ElementsAre("TCP Start...", "Connected... 127.0.0.1:" + std::to_string(sim.Port()),
+                          "Initialization error:0"));
+  EXPECT_THAT(events, ElementsAre(DeviceEvent{72, 0}, DeviceEvent{20, 0}, DeviceEvent{70, 0},
+                                  DeviceEvent{70, 0}));
+}
+
+TEST_F(PollingTest, ErrorInsideThePollLoopEndsTheLinkInTheOpen) {
+  const InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv1});
+  const auto failing = std::make_shared<FailingTcpThread>("127.0.0.1", std::to_string(sim.Port()));
+  Run(failing);
+  ASSERT_TRUE(WaitForEvent(shell::evValuesReady));
+  failing->failing = true;
+  ASSERT_TRUE(WaitForEvent(shell::evDisconnected, 2));
+  ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
+  EXPECT_EQ(lines.back(), "Polling error: injected fault");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Ending ModbusTCP..."), 0);
+  const std::vector<DeviceEvent> significant = Significant();
+  EXPECT_THAT(std::vector(significant.end() - 2, significant.end()),
+              ElementsAre(DeviceEvent{70, 0}, DeviceEvent{70, 0}));
+}
+
+TEST_F(PollingTest, EndAskedForDuringAPollComesAfterThePoll) {
+  InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv1});
+  shell::Settings.PollDelayMs = 400;  // quiet between polls, so the fault meets the second
+  StartTcp();
+  ASSERT_TRUE(WaitForEvent(shell::evValuesReady));
+  sim.InjectFault(Fault::Delay(300).ForRegister(kMainValueRegister));
+  sim.ClearRequests();
+  ASSERT_TRUE(PumpUntil([&] { return !sim.Requests().empty(); }));
+  thread->Terminate();
+  const std::size_t pollsBefore = polls.size();
+  ASSERT_TRUE(WaitForEvent(shell::evDisconnected));
+  ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
+  EXPECT_EQ(polls.size(), pollsBefore + 1) << "the poll under way runs to its end";
+  const std::vector<DeviceEvent> significant = Significant();
+  EXPECT_THAT(std::vector(significant.end() - 4, significant.end()),
+              ElementsAre(Activity('<'), DeviceEvent{3, 0}, DeviceEvent{1, 0}, DeviceEvent{70, 0}));
+  EXPECT_EQ(lines.back(), "Ending ModbusTCP...");
+  EXPECT_EQ(events.back(), DeviceEvent(70, 0));
+}
+
+TEST_F(PollingTest, ThreadLetGoOfByTheWindowEndsAndFreesItself) {
+  Simulate({.kind = InstrumentKind::kKqv1});
+  StartTcp();
+  ASSERT_TRUE(WaitForEvent(shell::evValuesReady));
+  thread->Terminate();
+  const std::weak_ptr<platform::Thread> watched = thread;
+  thread.reset();
+  ASSERT_TRUE(PumpUntil([&] { return watched.expired() && Count(shell::evDisconnected) == 1; }));
+  EXPECT_EQ(lines.back(), "Ending ModbusTCP...");
+}
+
+}  // namespace
+}  // namespace kqvx::test
