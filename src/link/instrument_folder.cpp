@@ -18,9 +18,7 @@ std::string HostFolderName(std::string_view host) {
 }
 
 std::string InstrumentDataFolder(std::string_view typeText, std::string_view linkFolder) {
-  std::string folder = shell::DocumentsFolder();
-  folder.pop_back();
-  folder += "/Wenk Daltrex Service/";
+  std::string folder = shell::VendorFolder();
   folder += typeText;
   folder += '/';
   folder += linkFolder;

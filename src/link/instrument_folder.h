@@ -13,8 +13,7 @@ namespace kqvx::link {
 // addresses stay as they are.
 std::string HostFolderName(std::string_view host);
 
-// DocumentsFolder() without its separator, "/Wenk Daltrex Service/", the type,
-// "/", the link's folder and "/".
+// The vendor folder, the type, "/", the link's folder and "/".
 std::string InstrumentDataFolder(std::string_view typeText, std::string_view linkFolder);
 
 }  // namespace kqvx::link

@@ -35,14 +35,13 @@ std::string ShownHelpText() {
   return text;
 }
 
-// The Documents folder without its final separator, then the vendor and product folders.
-std::string FirstDataFolder() {
+}  // namespace
+
+std::string VendorFolder() {
   std::string documents = DocumentsFolder();
   documents.pop_back();
-  return documents + "/Wenk Daltrex Service/KQVx/";
+  return documents + "/Wenk Daltrex Service/";
 }
-
-}  // namespace
 
 void SetDefaultSettings(TSettings& settings) {
   settings.DeviceAddress = 1;
@@ -60,7 +59,7 @@ void SetDefaultSettings(TSettings& settings) {
 }
 
 void InitDefaults() {
-  SetDataFolder(FirstDataFolder());
+  SetDataFolder(VendorFolder() + "KQVx/");
   SetDefaultSettings(Settings);
   HelpText = ShownHelpText();
 }

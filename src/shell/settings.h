@@ -42,6 +42,8 @@ void SetDataFolder(const std::string& folder);
 
 // The user's home folder + "Documents/".
 std::string DocumentsFolder();
+// The folder that holds the data folders of all instruments, ending in "/".
+std::string VendorFolder();
 
 // Gives StartTime, DataFolder, the settings and HelpText their first values.
 void InitGlobals();
