@@ -1,14 +1,9 @@
 #include "link/instrument_link.h"
 
+#include "link/reply_readers.h"
 #include "shell/device_event.h"
 
 namespace kqvx::link {
-namespace {
-
-// Exception replies carry the function code with its high bit set.
-constexpr std::uint8_t kExceptionBit = 0x80;
-
-}  // namespace
 
 void ReadBlock(InstrumentLink& link, TRegisterBlock block) {
   Transport& transport = link.LinkTransport();
@@ -18,8 +13,7 @@ void ReadBlock(InstrumentLink& link, TRegisterBlock block) {
 
 bool ReplyCarriesData(const Transport& transport) {
   const LinkState& state = transport.State();
-  return state.LinkError == 0 &&
-         (state.ReplyBuffer.At(transport.FunctionCodePos()) & kExceptionBit) == 0;
+  return state.LinkError == 0 && !IsExceptionReply(state.ReplyBuffer, transport.FunctionCodePos());
 }
 
 void PostActivity(char mark) {

@@ -120,8 +120,12 @@ std::string AsciiDump(const TReplyBuffer& buffer, int count) {
   return text;
 }
 
+bool IsExceptionReply(const TReplyBuffer& buffer, int functionCodePos) {
+  return (ByteAt(buffer, functionCodePos) & ExceptionFlag) != 0;
+}
+
 std::string ExceptionText(const TReplyBuffer& buffer, int functionCodePos) {
-  if (ByteAt(buffer, functionCodePos) < ExceptionFlag) {
+  if (!IsExceptionReply(buffer, functionCodePos)) {
     return {};
   }
   const std::uint8_t code = ByteAt(buffer, std::int64_t{functionCodePos} + 1);

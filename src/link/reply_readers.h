@@ -38,9 +38,13 @@ std::string HexDump(const TReplyBuffer& buffer, int count);
 // Each byte from 0x20 to 0x7F as itself, every other one as a blank.
 std::string AsciiDump(const TReplyBuffer& buffer, int count);
 
+// Whether the function code at functionCodePos (FunctionCodePos()) carries the
+// high bit by which a Modbus exception reply answers.
+bool IsExceptionReply(const TReplyBuffer& buffer, int functionCodePos);
+
 // The text of a Modbus exception reply whose function code stands at
-// functionCodePos (FunctionCodePos()), or the empty text for a normal reply or
-// an unknown exception code.
+// functionCodePos, or the empty text for a normal reply or an unknown
+// exception code.
 std::string ExceptionText(const TReplyBuffer& buffer, int functionCodePos);
 
 }  // namespace kqvx::link

@@ -144,5 +144,19 @@ TEST_F(PollingTest, ThreadLetGoOfByTheWindowEndsAndFreesItself) {
   EXPECT_EQ(lines.back(), "Ending ModbusTCP...");
 }
 
+// At program end the event loop stops turning while the thread may wait in a
+// synchronous call (a log line, or taking a command): the call is let go
+// unrun, and the thread still ends once asked to.
+TEST_F(PollingTest, ThreadEndsOnceTheApplicationHasShutDown) {
+  Simulate({.kind = InstrumentKind::kKqv1});
+  StartTcp();
+  ASSERT_TRUE(WaitForEvent(shell::evValuesReady));
+  const std::size_t linesBefore = lines.size();
+  app.Terminate();
+  thread->Terminate();
+  EXPECT_TRUE(thread->WaitFor(kBoundMs));
+  EXPECT_EQ(lines.size(), linesBefore) << "no line is added once the loop has stopped";
+}
+
 }  // namespace
 }  // namespace kqvx::test

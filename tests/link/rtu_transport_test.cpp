@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <functional>
 #include <stop_token>
 #include <thread>
 
@@ -89,17 +92,21 @@ TEST_F(RtuTransportTest, EchoesTheFrameOnlyWhenAsked) {
   EXPECT_THAT(echoes, ElementsAre("01 04 00 06 00 46 91 F9"));
 }
 
-// Writes to the far end of a line as fast as it takes bytes, until stopped.
-void Flood(const std::stop_token& stop, int fd) {
+// Writes to the far end of a line as fast as it takes bytes, until stopped or
+// until kBoundMs have passed, and then clears `sending`: a receive that waited
+// for the line to fall quiet would return only after that.
+void Flood(const std::stop_token& stop, int fd, std::atomic<bool>& sending) {
   std::array<std::uint8_t, 256> bytes{};
   bytes.fill(0x55);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoundMs);
   int error = 0;
-  while (!stop.stop_requested()) {
+  while (!stop.stop_requested() && std::chrono::steady_clock::now() < giveUp) {
     if (platform::WaitForFd(fd, POLLOUT, 10, error) &&
         ::write(fd, bytes.data(), bytes.size()) < 0 && errno != EAGAIN) {
-      return;
+      break;
     }
   }
+  sending.store(false);
 }
 
 class RtuFloodTest : public TransportTest {
@@ -118,10 +125,12 @@ class RtuFloodTest : public TransportTest {
   link::RtuTransport transport_{port_, kFastBaud, Recorder()};
 };
 
-// Without a bound on the gathering this receive would never return.
+// Without a bound on the gathering this receive would go on as long as the peer.
 TEST_F(RtuFloodTest, EndlessReplyIsCutOffAndReportedAsNoFrame) {
-  const std::jthread peer(Flood, line_.MasterFd());
+  std::atomic<bool> sending{true};
+  const std::jthread peer(Flood, line_.MasterFd(), std::ref(sending));
   transport_.Receive();
+  EXPECT_TRUE(sending.load()) << "the receive ended only when the peer gave up";
   EXPECT_EQ(transport_.State().ReplyLength, 512);
   EXPECT_EQ(transport_.State().LinkError, -3000000);
   EXPECT_EQ(transport_.State().ReplyBuffer.At(512), 0x55);
