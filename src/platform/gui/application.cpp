@@ -117,7 +117,8 @@ void Application::Run() {
   running_.store(true);
   if (HasToolkit()) {
     if (mainWindow_ != nullptr) {
-      gtk_widget_show_all(static_cast<GtkWidget*>(mainWindow_));
+      // The window alone: a control it holds keeps its own visible flag.
+      gtk_widget_show(static_cast<GtkWidget*>(mainWindow_));
     }
     Wake();
     if (!ShuttingDown()) {
@@ -186,6 +187,11 @@ void Application::ProcessQueue() {
     const std::optional<QueueItem> item = queue_.Pop();
     if (!item) {
       return;
+    }
+    // A handler may run a nested loop (a message box) that this pass cannot
+    // leave: what waits behind it is handed out by the next wake, in that loop.
+    if (queue_.Size() > 0) {
+      Wake();
     }
     Dispatch(*item);
   }
