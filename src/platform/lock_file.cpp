@@ -52,7 +52,12 @@ bool RemoveIfStale(const std::string& path) {
 int LockFile::Acquire(const std::string& path) {
   Release();
   UniqueFd file(CreateExclusive(path));
-  if (!file.Valid() && errno == EEXIST && RemoveIfStale(path)) {
+  if (!file.Valid() && errno == EEXIST) {
+    // Said outright: looking at the owner leaves errno to its own calls (EPERM
+    // for a process of another user).
+    if (!RemoveIfStale(path)) {
+      return EEXIST;
+    }
     file.Reset(CreateExclusive(path));
   }
   if (!file.Valid()) {

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "platform/fd_wait.h"
 #include "platform/retry_eintr.h"
+#include "support/pid_fd.h"
 
 extern char** environ;
 
@@ -71,9 +71,6 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
   pointers.push_back(nullptr);
   return pointers;
 }
-
-// glibc 2.36 declares pidfd_open without C linkage; the system call serves as well.
-int PidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
 }  // namespace
 

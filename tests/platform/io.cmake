@@ -4,4 +4,4 @@ kqvx_test(platform_io_tests LABEL unit
           ${CMAKE_CURRENT_LIST_DIR}/io_line_settings_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/io_serial_port_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/io_tcp_socket_test.cpp
-  LIBS kqvx_platform kqvx_test_pty)
+  LIBS kqvx_platform kqvx_test_pty kqvx_test_unprivileged)

@@ -21,6 +21,7 @@
 #include "platform/write_all.h"
 #include "support/pty_pair.h"
 #include "support/read_bytes.h"
+#include "support/unprivileged_child.h"
 
 namespace kqvx::test {
 namespace {
@@ -133,6 +134,8 @@ TEST_F(SerialPortTest, ForeignLockRefusesOpenAndStays) {
   EXPECT_EQ(port.Configure(9600, 8, 'N', 0, false, false), EBADF);
   EXPECT_EQ(port.LastError(), 9);
   port.Close();
+  // An ordinary user may not even signal process 1: that says it lives all the same.
+  EXPECT_EQ(RunUnprivileged([&] { return SerialPort().Open(pty_.SlavePath()); }, kBoundMs), EEXIST);
   EXPECT_EQ(Contents(lockPath_), "         1\n");
   ::unlink(lockPath_.c_str());
 }
