@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/headless_application.h"
+#include "support/wait_until_queued.h"
 
 namespace kqvx::test {
 namespace {
@@ -133,11 +134,7 @@ TEST_F(ApplicationTest, TerminateReleasesACallThatIsWaiting) {
   std::atomic<bool> ran = false;
   bool workerResult = true;
   std::thread worker([&] { workerResult = app.Synchronize([&] { ran = true; }); });
-  // Until the call is queued; bounded so that a lost call fails the test instead of hanging it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (app.PendingCount() == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
-  }
+  WaitUntilQueued(app, 1);
   EXPECT_EQ(app.PendingCount(), 1u);
 
   app.Terminate();

@@ -3,9 +3,11 @@
 
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/gui_application.h"
+#include "support/wait_until_queued.h"
 
 namespace kqvx::test {
 namespace {
@@ -125,6 +127,31 @@ TEST_F(GuiApplication, PostedMessagesArriveWhileABoxIsOpenInsideRun) {
   };
   app.Post(form.Handle(), 1, 0, 0);
   RunBounded();
+  EXPECT_EQ(result, BoxResult::Yes);
+}
+
+// Nor for what was queued before the handler that opened the box ran: here a
+// worker's synchronous call, as when the log writer's error box opens while the
+// polling thread's log line waits behind it.
+TEST_F(GuiApplication, CallsQueuedBehindTheHandlerOfABoxRunWhileItIsOpen) {
+  ProbeForm form;
+  app.SetMainWindow(form.Window());
+  BoxResult result = BoxResult::Ok;
+  form.onMessage = [&](const Message&) {
+    result = app.MessageBox("Do you want to close?", "", BoxKind::Question, BoxButtons::YesNo);
+    form.Close();
+  };
+  app.Post(form.Handle(), 1, 0, 0);
+  std::thread worker([&] {
+    app.Synchronize([] {
+      if (GtkWidget* box = OpenMessageBox()) {
+        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_YES);
+      }
+    });
+  });
+  ASSERT_TRUE(WaitUntilQueued(app, 2));
+  RunBounded();
+  worker.join();
   EXPECT_EQ(result, BoxResult::Yes);
 }
 

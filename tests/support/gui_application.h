@@ -12,6 +12,20 @@
 
 namespace kqvx::test {
 
+// The message box that is open now, or null.
+inline GtkWidget* OpenMessageBox() {
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkWidget* box = nullptr;
+  for (GList* item = toplevels; item != nullptr && box == nullptr; item = item->next) {
+    auto* widget = static_cast<GtkWidget*>(item->data);
+    if (GTK_IS_MESSAGE_DIALOG(widget) && gtk_widget_get_visible(widget)) {
+      box = widget;
+    }
+  }
+  g_list_free(toplevels);
+  return box;
+}
+
 // A form that hands its messages to the test.
 class ProbeForm : public platform::gui::Form {
 public:
@@ -38,36 +52,29 @@ protected:
 
   void TearDown() override { app.ResetForTest(); }
 
-  // Run() with a bound: after ten seconds a timer ends it, so a fault shows as
-  // failed expectations instead of a hung test.
+  // Run() with a bound: after ten seconds a timer closes a message box left
+  // open and ends Run(), so a fault shows as failed expectations instead of a
+  // hung test.
   void RunBounded() {
-    const guint watchdog = g_timeout_add_seconds(
+    guint watchdog = g_timeout_add_seconds(
         10,
-        [](gpointer) -> gboolean {
+        [](gpointer id) -> gboolean {
           ADD_FAILURE() << "Run() did not end";
+          if (GtkWidget* box = OpenMessageBox()) {
+            gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
+          }
           platform::gui::Application::Instance().Terminate();
+          *static_cast<guint*>(id) = 0;
           return G_SOURCE_REMOVE;
         },
-        nullptr);
+        &watchdog);
     app.Run();
-    g_source_remove(watchdog);
+    if (watchdog != 0) {
+      g_source_remove(watchdog);
+    }
   }
 
   platform::gui::Application& app = platform::gui::Application::Instance();
 };
-
-// The message box that is open now, or null.
-inline GtkWidget* OpenMessageBox() {
-  GList* toplevels = gtk_window_list_toplevels();
-  GtkWidget* box = nullptr;
-  for (GList* item = toplevels; item != nullptr && box == nullptr; item = item->next) {
-    auto* widget = static_cast<GtkWidget*>(item->data);
-    if (GTK_IS_MESSAGE_DIALOG(widget) && gtk_widget_get_visible(widget)) {
-      box = widget;
-    }
-  }
-  g_list_free(toplevels);
-  return box;
-}
 
 }  // namespace kqvx::test

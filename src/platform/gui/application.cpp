@@ -187,6 +187,11 @@ void Application::ProcessQueue() {
     if (!item) {
       return;
     }
+    // A handler may run a nested loop (a message box) that this pass cannot
+    // leave: what waits behind it is handed out by the next wake, in that loop.
+    if (queue_.Size() > 0) {
+      Wake();
+    }
     Dispatch(*item);
   }
 }
