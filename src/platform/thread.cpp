@@ -11,9 +11,11 @@ namespace kqvx::platform {
 
 Thread::~Thread() = default;
 
-bool Thread::Start() {
+bool Thread::Start() { return StartThread() == 0; }
+
+int Thread::StartThread() {
   if (started_.exchange(true)) {
-    return true;
+    return 0;
   }
   self_ = shared_from_this();
   pthread_attr_t attr;
@@ -21,13 +23,13 @@ bool Thread::Start() {
   pthread_attr_setstacksize(&attr, kStackSize);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   pthread_t id;
-  const bool created = pthread_create(&id, &attr, &Thread::Trampoline, this) == 0;
+  const int error = pthread_create(&id, &attr, &Thread::Trampoline, this);
   pthread_attr_destroy(&attr);
-  if (!created) {
+  if (error != 0) {
     self_.reset();
     started_.store(false);
   }
-  return created;
+  return error;
 }
 
 bool Thread::Finished() const {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 namespace kqvx::platform {
 
@@ -22,11 +23,14 @@ public:
   Thread& operator=(const Thread&) = delete;
   virtual ~Thread();
 
-  // Makes a T and starts it at once (CreateSuspended false).
+  // Makes a T and starts it at once (CreateSuspended false). Throws
+  // std::system_error when no thread could be made.
   template <class T, class... Args>
   static std::shared_ptr<T> Create(Args&&... args) {
     auto thread = std::make_shared<T>(std::forward<Args>(args)...);
-    thread->Start();
+    if (const int error = thread->StartThread(); error != 0) {
+      throw std::system_error(error, std::generic_category(), "cannot start a thread");
+    }
     return thread;
   }
 
@@ -50,6 +54,8 @@ protected:
   bool Synchronize(const std::function<void()>& fn);
 
 private:
+  // Start(), with the error number of a thread that could not be made (0 otherwise).
+  int StartThread();
   static void* Trampoline(void* self);
   void MarkFinished();
 

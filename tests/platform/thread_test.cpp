@@ -3,15 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "support/headless_application.h"
+#include "support/unprivileged_child.h"
 
 namespace kqvx::test {
 namespace {
@@ -98,6 +101,24 @@ TEST_F(ThreadTest, AFinishedThreadCanStillBeAskedToEnd) {
   EXPECT_TRUE(thread->Terminated());
   EXPECT_TRUE(thread->Finished());
   EXPECT_TRUE(thread->Start());  // ran already: nothing happens
+}
+
+// With no thread to be had, Create says so instead of handing out one that
+// never runs (and that whoever waits for would wait for in vain).
+TEST_F(ThreadTest, CreateReportsAThreadThatCouldNotBeMade) {
+  const auto errorOfCreate = [] {
+    const rlimit noMoreThreads{0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &noMoreThreads) != 0) {
+      return -1;
+    }
+    try {
+      Thread::Create<ProbeThread>([](ProbeThread&) {});
+    } catch (const std::system_error& error) {
+      return error.code().value();
+    }
+    return 0;
+  };
+  EXPECT_EQ(RunUnprivileged(errorOfCreate, kBoundMs), EAGAIN);
 }
 
 TEST_F(ThreadTest, AnExceptionEndsTheBodyNotTheProcess) {
