@@ -44,7 +44,33 @@ private:
 
 using ThreadTest = HeadlessApplication;
 
+// Sets the stack size of threads made without one of their own, for one test.
+class DefaultStackSize {
+public:
+  explicit DefaultStackSize(std::size_t size) {
+    pthread_getattr_default_np(&saved_);
+    pthread_attr_t attr;
+    pthread_getattr_default_np(&attr);
+    pthread_attr_setstacksize(&attr, size);
+    pthread_setattr_default_np(&attr);
+    pthread_attr_destroy(&attr);
+  }
+  DefaultStackSize(const DefaultStackSize&) = delete;
+  DefaultStackSize& operator=(const DefaultStackSize&) = delete;
+  ~DefaultStackSize() {
+    pthread_setattr_default_np(&saved_);
+    pthread_attr_destroy(&saved_);
+  }
+
+private:
+  pthread_attr_t saved_;
+};
+
+// A new thread may get the cached stack of one that ended, up to four times the
+// size it asked for, so only a lower bound says what it asked for; with a small
+// default, a thread that asks for nothing falls short of it.
 TEST_F(ThreadTest, RunsWithAFourMebibyteStack) {
+  const DefaultStackSize smallDefault(Thread::kStackSize / 8);
   std::size_t stackSize = 0;
   const auto thread = Thread::Create<ProbeThread>([&](ProbeThread&) {
     pthread_attr_t attr;
@@ -54,7 +80,6 @@ TEST_F(ThreadTest, RunsWithAFourMebibyteStack) {
   });
   ASSERT_TRUE(thread->WaitFor(kBoundMs));
   EXPECT_GE(stackSize, Thread::kStackSize);
-  EXPECT_LT(stackSize, 2 * Thread::kStackSize);  // not the 8 MiB default
 }
 
 TEST_F(ThreadTest, TheBodySeesTheTerminateFlag) {
