@@ -59,6 +59,24 @@ TEST_F(FormTest, TheMainFormShowsWithFixedSizeAndClosingItEndsRun) {
   EXPECT_FALSE(gtk_widget_get_visible(form.Window()));
 }
 
+// Showing the main window shows what it holds, less the controls that are to stay hidden.
+TEST_F(FormTest, RunShowsTheMainFormWithoutItsHiddenControls) {
+  ProbeForm form;
+  app.SetMainWindow(form.Window());
+  GtkWidget* shown = gtk_label_new("shown");
+  GtkWidget* hidden = gtk_label_new("hidden");
+  gtk_widget_show(shown);
+  gtk_fixed_put(GTK_FIXED(form.ClientArea()), shown, 0, 0);
+  gtk_fixed_put(GTK_FIXED(form.ClientArea()), hidden, 0, 20);
+  form.onMessage = [&](const Message&) {
+    EXPECT_TRUE(gtk_widget_get_mapped(shown));
+    EXPECT_FALSE(gtk_widget_get_visible(hidden));
+    form.Close();
+  };
+  app.Post(form.Handle(), 1, 0, 0);
+  RunBounded();
+}
+
 TEST_F(FormTest, TheUserClosingTheWindowAsksTheCloseQuery) {
   ProbeForm form;
   app.SetMainWindow(form.Window());

@@ -117,7 +117,8 @@ void Application::Run() {
   running_.store(true);
   if (HasToolkit()) {
     if (mainWindow_ != nullptr) {
-      gtk_widget_show_all(static_cast<GtkWidget*>(mainWindow_));
+      // The window alone: a control it holds keeps its own visible flag.
+      gtk_widget_show(static_cast<GtkWidget*>(mainWindow_));
     }
     Wake();
     if (!ShuttingDown()) {

@@ -59,7 +59,8 @@ public:
   // One pass over what is pending: posted messages, synchronous calls and (with
   // the toolkit) pending toolkit events. Never blocks. GUI thread only.
   void ProcessMessages();
-  // Shows the main window, then runs the loop until Terminate(). GUI thread only.
+  // Shows the main window (a control in it that is hidden stays so), then runs
+  // the loop until Terminate(). GUI thread only.
   // Without a toolkit it pumps the queue until Terminate().
   void Run();
   // Ends Run() and begins shutdown: waiting and later synchronous calls are released.

@@ -13,6 +13,9 @@ Form::Form()
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   gtk_box_pack_end(GTK_BOX(layout_), clientArea_, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window_), layout_);
+  // Always there; the window itself shows when the application shows it.
+  gtk_widget_show(clientArea_);
+  gtk_widget_show(layout_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&Form::OnDeleteEvent), this);
   g_signal_connect_after(window_, "realize", G_CALLBACK(&Form::OnRealize), nullptr);
 }
