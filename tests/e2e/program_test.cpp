@@ -34,6 +34,9 @@ std::optional<std::string> BoxText(XClient& display, ::Window box) {
       kBound);
 }
 
+// The tests that start the program with a display connect to it first: the
+// server does not start afresh (see support/display_connection.h) while it has
+// a client, so the program finds it ready.
 class ProgramTest : public ::testing::Test {
  protected:
   // The program ends with the test at the latest.
@@ -54,8 +57,8 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, ShowsItsWindowAndEndsWithStatusZeroWhenTheUserClosesIt) {
-  Start({});
   XClient display;
+  Start({});
   const ::Window mainWindow = display.WaitForWindow(program->Pid(), kMainCaption, kBound);
   ASSERT_NE(mainWindow, None) << program->Errors();
   display.AskToClose(mainWindow);
@@ -65,8 +68,8 @@ TEST_F(ProgramTest, ShowsItsWindowAndEndsWithStatusZeroWhenTheUserClosesIt) {
 // The minimise request is posted before the help box opens; the window handles
 // it only once the box has gone and the window has been shown.
 TEST_F(ProgramTest, HelpBoxComesFirstThenTheWindowShowsAndHandlesTheStartupRequest) {
-  Start({"-m", "-?"});
   XClient display;
+  Start({"-m", "-?"});
   const ::Window box = display.WaitForWindow(program->Pid(), std::nullopt, kBound);
   ASSERT_NE(box, None) << program->Errors();
   EXPECT_THAT(display.VisibleWindows(program->Pid()), ElementsAre(box));

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/fd_wait.h"
+#include "support/display_connection.h"
 #include "support/iconify_request.h"
 
 namespace kqvx::test {
@@ -23,7 +24,7 @@ std::chrono::steady_clock::time_point DeadlineAfter(std::chrono::milliseconds bo
 
 }  // namespace
 
-XClient::XClient() : display_(XOpenDisplay(nullptr)) {
+XClient::XClient() : display_(ConnectToDisplay([] { return XOpenDisplay(nullptr); })) {
   if (display_ == nullptr) {
     throw std::runtime_error("cannot open the display");
   }

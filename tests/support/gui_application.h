@@ -9,6 +9,7 @@
 
 #include "platform/gui/application.h"
 #include "platform/gui/form.h"
+#include "support/display_connection.h"
 
 namespace kqvx::test {
 
@@ -47,7 +48,7 @@ protected:
     char name[] = "platform_gui_test";
     char* args[] = {name, nullptr};
     char** argv = args;
-    ASSERT_TRUE(app.Initialize(argc, argv)) << "no X display";
+    ASSERT_TRUE(ConnectToDisplay([&] { return app.Initialize(argc, argv); })) << "no X display";
   }
 
   void TearDown() override { app.ResetForTest(); }
