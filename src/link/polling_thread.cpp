@@ -1,6 +1,5 @@
 #include "link/polling_thread.h"
 
-#include <exception>
 #include <utility>
 
 #include "link/identify_instrument.h"
@@ -8,6 +7,7 @@
 #include "link/poll_instrument.h"
 #include "link/run_command.h"
 #include "platform/clock.h"
+#include "platform/guarded_call.h"
 #include "shell/comm_log.h"
 #include "shell/device_event.h"
 
@@ -19,17 +19,6 @@ namespace {
 constexpr std::uint32_t kTurnMs = 10;
 
 void PostEvent(shell::TDeviceEvent code) { shell::PostDeviceEvent(code, 0); }
-
-// The text of the exception being handled.
-std::string CurrentErrorText() {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "unknown error";
-  }
-}
 
 }  // namespace
 
@@ -92,7 +81,7 @@ void PollingThread::RunLoop() {
     LogLine("Ending Modbus" + std::string(LinkName()) + "...");
     ReleaseConnection();
   } catch (...) {
-    AbandonLink("Polling error: " + CurrentErrorText());
+    AbandonLink("Polling error: " + platform::CurrentExceptionText());
   }
 }
 

@@ -13,13 +13,21 @@ void Report(std::string_view where, std::string_view what) noexcept {
 
 }  // namespace
 
-void ReportCurrentException(std::string_view where) noexcept {
+std::string CurrentExceptionText() {
   try {
     throw;
   } catch (const std::exception& error) {
-    Report(where, error.what());
+    return error.what();
   } catch (...) {
-    Report(where, "unknown exception");
+    return "unknown error";
+  }
+}
+
+void ReportCurrentException(std::string_view where) noexcept {
+  try {
+    Report(where, CurrentExceptionText());
+  } catch (...) {
+    Report(where, "unknown error");  // the text itself could not be made
   }
 }
 

@@ -4,9 +4,13 @@
 // code (an exception must not unwind through it). The error is reported on
 // stderr and the program goes on.
 
+#include <string>
 #include <string_view>
 
 namespace kqvx::platform {
+
+// Inside a catch block: the text of the exception being handled.
+std::string CurrentExceptionText();
 
 // Inside a catch block: writes the exception being handled to stderr.
 void ReportCurrentException(std::string_view where) noexcept;
