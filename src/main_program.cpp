@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/application.h"
+#include "platform/gui/session_events.h"
 #include "shell/command_line.h"
 #include "shell/device_event.h"
 #include "shell/settings.h"
@@ -42,6 +43,9 @@ int MainProgram(int argc, char** argv) {
   }
   window::TWenkKQVx mainForm;
   application.SetMainWindow(mainForm.Window());
+  platform::gui::InstallSessionHandlers(
+      {[&] { mainForm.VlastnostiAplikacieQueryEndSession(); },
+       [&] { mainForm.VlastnostiAplikacieEndSession(); }, {}});
   // The toolkit has removed its own options from the arguments by now.
   const shell::CommandLine commandLine(std::vector<std::string>(argv, argv + argc));
   const shell::StartupRequests requests = shell::ApplyCommandLine(commandLine, shell::Settings);
