@@ -1,17 +1,12 @@
 #include "shell/command_line.h"
 
-#include <algorithm>
 #include <utility>
+
+#include "shell/ascii_case.h"
 
 namespace kqvx::shell {
 
 namespace {
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, {}, LowerAscii, LowerAscii);
-}
 
 bool IsLongForm(std::string_view argument) { return argument.starts_with("--"); }
 

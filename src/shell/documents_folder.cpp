@@ -1,6 +1,6 @@
-#include <cstdlib>
 #include <optional>
 
+#include "shell/environment.h"
 #include "shell/settings.h"
 
 namespace kqvx::shell {
@@ -10,11 +10,6 @@ namespace {
 std::mutex homeLock;
 std::optional<std::string> homeFolder;  // guarded by homeLock; kept once determined
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
-
 std::string WithFinalSeparator(std::string folder) {
   if (folder.back() != '/' && folder.back() != '\\') folder += '/';
   return folder;
@@ -23,7 +18,7 @@ std::string WithFinalSeparator(std::string folder) {
 // HOME, else the temporary folder: the first of TEMP, TMP, TMPDIR that is not empty, else /tmp/.
 std::string HomeFromEnvironment() {
   for (const char* name : {"HOME", "TEMP", "TMP", "TMPDIR"}) {
-    std::string value = Environment(name);
+    std::string value = EnvironmentValue(name);
     if (!value.empty()) return WithFinalSeparator(value);
   }
   return "/tmp/";

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/ascii_case.h"
 #include "shell/whole_number.h"
 
 namespace kqvx::shell {
@@ -20,8 +21,6 @@ std::optional<std::string> GivenValue(const CommandLine& commandLine, char lette
 std::int32_t NumberOr(const std::string& value, std::int32_t fallback) {
   return WholeNumber(value).value_or(fallback);
 }
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void ApplyValueOptions(const CommandLine& commandLine, TSettings& settings) {
   if (auto v = GivenValue(commandLine, 'd', "dev")) {
