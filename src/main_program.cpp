@@ -9,6 +9,7 @@
 #include "platform/gui/session_events.h"
 #include "shell/command_line.h"
 #include "shell/device_event.h"
+#include "shell/help_about.h"
 #include "shell/settings.h"
 #include "shell/startup_options.h"
 #include "window/panelmon.h"
@@ -51,8 +52,7 @@ int MainProgram(int argc, char** argv) {
   const shell::StartupRequests requests = shell::ApplyCommandLine(commandLine, shell::Settings);
   PostStartupEvents(requests);
   if (requests.ShowHelp) {
-    application.MessageBox(shell::HelpText, "", platform::gui::BoxKind::Information,
-                           platform::gui::BoxButtons::Ok);
+    shell::ShowInformationBox(shell::HelpText);
   }
   application.Run();
   return 0;

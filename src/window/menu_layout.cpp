@@ -83,6 +83,8 @@ void TWenkKQVx::CreateMenu() {
   mod3_mn->OnClick = [this] { ShowPageIfEnabled(piModule3); };
   mod4_mn->OnClick = [this] { ShowPageIfEnabled(piModule4); };
   prgmn->OnClick = [this] { prgmnClick(); };
+  aboutmni1->OnClick = [this] { aboutmniClick(); };
+  helpmni->OnClick = [this] { helpmniClick(); };
   openfolderMN->OnClick = [this] { openfolderMNClick(); };
   ForceExitMN->OnClick = [this] { ForceExitMNClick(); };
 

@@ -84,7 +84,7 @@ TEST_F(DeviceEventsTest, SmallReactionsTakeTheirArgument) {
 TEST_F(DeviceEventsTest, UnknownCodesChangeNothing) {
   const std::string caption = form->Caption();
   const std::size_t lines = form->Logm->LineCount();
-  for (const std::int64_t code : {0, 4, 100, 500, 502, -1, 0x100000001}) {
+  for (const std::int64_t code : {0LL, 4LL, 100LL, 500LL, 502LL, -1LL, 0x100000001LL}) {
     Event(code, 1);
   }
   EXPECT_EQ(form->Caption(), caption);

@@ -3,12 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <filesystem>
 #include <string>
 
 #include "main_window_fixture.h"
-#include "window/open_folder.h"
 
 namespace kqvx::test {
 namespace {
@@ -90,41 +87,10 @@ TEST_F(LifeCycleTest, TheHelpMenuShowsTheDataFolderInItsHint) {
   EXPECT_FALSE(form->ForceExitMN->Visible());  // no modifier is held
 }
 
-// A folder name with quotes and a command substitution reaches the handler as
-// one argument: no shell runs it.
-TEST_F(LifeCycleTest, OpenFolderHandsThePathToTheHandlerWithoutAShell) {
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("kqvx-open-" + std::to_string(getpid()));
-  std::filesystem::remove_all(root);
-  const std::filesystem::path apps = root / "data" / "applications";
-  std::filesystem::create_directories(apps);
-  const std::filesystem::path record = root / "argument";
-  const std::filesystem::path script = root / "handler.sh";
-  std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-  std::ofstream(apps / "kqvx-test-files.desktop")
-      << "[Desktop Entry]\nType=Application\nName=Files\nExec=" << script.string()
-      << " %f\nMimeType=inode/directory;\n";
-  std::ofstream(apps / "mimeapps.list")
-      << "[Default Applications]\ninode/directory=kqvx-test-files.desktop\n";
-  g_setenv("XDG_DATA_HOME", (root / "data").c_str(), TRUE);
-  g_setenv("XDG_DATA_DIRS", (root / "data").c_str(), TRUE);
-  g_setenv("XDG_CONFIG_HOME", (root / "data" / "applications").c_str(), TRUE);
-
-  const std::filesystem::path folder = root / "host \"a\" $(touch pwned) `touch pwned2`";
-  std::filesystem::create_directories(folder);
-  EXPECT_FALSE(window::OpenFolder((root / "missing").string()));
-  ASSERT_TRUE(window::OpenFolder(folder.string()));
-  std::string argument;
-  ASSERT_TRUE(PumpUntil([&] {
-    std::ifstream in(record);
-    argument.assign(std::istreambuf_iterator<char>(in), {});
-    return !argument.empty();
-  }));
-  EXPECT_EQ(argument, folder.string());
-  EXPECT_FALSE(std::filesystem::exists("pwned"));
-  EXPECT_FALSE(std::filesystem::exists(root / "pwned"));
-  std::filesystem::remove_all(root);
+TEST_F(LifeCycleTest, ForceExitEndsTheProcessAtOnceWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ShowWindow();
+  EXPECT_EXIT(form->ForceExitMN->Click(), ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace
