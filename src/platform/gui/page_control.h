@@ -8,10 +8,11 @@
 // setting the page already shown does nothing. A page without a tab may be
 // shown by the program. When the page shown loses its tab, the control moves to
 // the nearest page after it that has a tab, else to the nearest one before it;
-// that move runs OnChange like any other.
+// that move runs OnChange like any other. The page control is no Tab stop.
 
 #include <gtk/gtk.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,13 +47,23 @@ private:
   struct PageState {
     std::string name;
     std::string caption;
-    GtkWidget* fixed;
+    GtkWidget* frame;  // the notebook's child, always shown
+    GtkWidget* fixed;  // the content, inside the frame
     bool tab = true;
     bool visible = true;
     bool enabled = true;
   };
+
+  static std::size_t Slot(int index);
+  // Has a tab, is visible and enabled: Ctrl+Tab may go there.
+  bool Selectable(int index) const;
+  void SelectNext(bool forward);
+  static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static void OnSwitched(GtkNotebook* notebook, gpointer page, guint index, gpointer self);
+
   std::vector<PageState> pages_;
   int active_ = 0;
+  bool switching_ = false;
 };
 
 }  // namespace kqvx::platform::gui
