@@ -10,23 +10,21 @@
 namespace kqvx::platform::gui {
 namespace {
 
-// The character that a key press types, as the key handler sees it: backspace
-// as 8, a character beyond ASCII as the first byte of its UTF-8 form; 0 for
+// What a key press types: the character in UTF-8, backspace as "\b"; empty for
 // keys that type nothing and for shortcuts.
-char TypedCharacter(const GdkEventKey& event) {
+std::string TypedText(const GdkEventKey& event) {
   if ((event.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) {
-    return 0;
+    return {};
   }
   if (event.keyval == GDK_KEY_BackSpace) {
-    return 8;
+    return "\b";
   }
   const gunichar character = gdk_keyval_to_unicode(event.keyval);
   if (character < 32 || character == 127) {
-    return 0;
+    return {};
   }
   gchar utf8[6];
-  g_unichar_to_utf8(character, utf8);
-  return utf8[0];
+  return std::string(utf8, static_cast<std::size_t>(g_unichar_to_utf8(character, utf8)));
 }
 
 }  // namespace
@@ -63,15 +61,18 @@ void Edit::SetMaxLength(int maxLength) { maxLength_ = maxLength > 0 ? maxLength 
 
 void Edit::OnTextChanged(GtkEditable*, gpointer self) {
   auto* edit = static_cast<Edit*>(self);
-  if (edit->settingText_) {
+  if (!edit->settingText_ && !edit->typing_) {
+    edit->TextChanged();
+  }
+}
+
+void Edit::TextChanged() {
+  std::string text = Text();
+  if (text == shownText_) {
     return;
   }
-  std::string text = edit->Text();
-  if (text == edit->shownText_) {
-    return;
-  }
-  edit->shownText_ = std::move(text);
-  CallIfSet("text changed", edit->OnChange);
+  shownText_ = std::move(text);
+  CallIfSet("text changed", OnChange);
 }
 
 // The limit holds for what the user types or pastes; the program's own texts
@@ -99,26 +100,44 @@ void Edit::OnInsertText(GtkEditable* editable, gchar* text, gint length, gint* p
   }
 }
 
-gboolean Edit::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self) {
+// A typed character replaces the selection as one change, where GTK would
+// report the selection deleted and the character inserted. OnKeyPress sees
+// it first.
+gboolean Edit::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
   auto* edit = static_cast<Edit*>(self);
-  const char typed = TypedCharacter(*event);
-  if (!edit->OnKeyPress || typed == 0) {
+  std::string typed = TypedText(*event);
+  if (typed.empty()) {
     return FALSE;
   }
-  char key = typed;
-  CallHandler("key typed", [&] { edit->OnKeyPress(key); });
-  if (key == typed) {
-    return FALSE;  // the edit goes on with the key as usual
+  if (edit->OnKeyPress) {
+    char key = typed[0];
+    CallHandler("key typed", [&] { edit->OnKeyPress(key); });
+    if (key == 0) {
+      return TRUE;
+    }
+    if (key != typed[0]) {
+      typed.assign(1, key);
+    }
   }
-  if (key > 0 && key != 8) {
-    // The handler typed another character in place of this one.
-    GtkEditable* editable = GTK_EDITABLE(widget);
-    gtk_editable_delete_selection(editable);
-    gint position = gtk_editable_get_position(editable);
-    gtk_editable_insert_text(editable, &key, 1, &position);
-    gtk_editable_set_position(editable, position);
+  if (typed == "\b") {
+    return FALSE;  // GTK deletes, as one change
   }
+  CallHandler("key typed", [edit, &typed] { edit->Type(typed); });
   return TRUE;
+}
+
+void Edit::Type(const std::string& text) {
+  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+    return;  // a byte that the key handler put in, which is no character
+  }
+  GtkEditable* editable = GTK_EDITABLE(Inner());
+  typing_ = true;
+  gtk_editable_delete_selection(editable);
+  gint position = gtk_editable_get_position(editable);
+  gtk_editable_insert_text(editable, text.data(), static_cast<gint>(text.size()), &position);
+  gtk_editable_set_position(editable, position);
+  typing_ = false;
+  TextChanged();
 }
 
 }  // namespace kqvx::platform::gui

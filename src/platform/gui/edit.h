@@ -32,11 +32,15 @@ private:
   static void OnInsertText(GtkEditable* editable, gchar* text, gint length, gint* position,
                            gpointer self);
   static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  // OnChange when the text differs from what it last saw.
+  void TextChanged();
+  void Type(const std::string& text);
 
   int maxLength_ = 0;
   // The text as OnChange last saw it, so that one change runs it once.
   std::string shownText_;
   bool settingText_ = false;
+  bool typing_ = false;
 };
 
 }  // namespace kqvx::platform::gui
