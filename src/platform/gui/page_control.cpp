@@ -11,13 +11,14 @@ namespace kqvx::platform::gui {
 
 // GTK will not show a hidden child as the current page, so every page's frame
 // stays shown; a hidden page hides its content, a disabled one makes it
-// insensitive. The tabs are never drawn.
+// insensitive. The tabs are never drawn, and only we change the page: the
+// keys that would have GTK change it are taken (see OnKey).
 PageControl::PageControl(std::string name) : Control(std::move(name), gtk_notebook_new(), nullptr) {
   GtkNotebook* notebook = GTK_NOTEBOOK(Inner());
   gtk_notebook_set_show_tabs(notebook, FALSE);
+  // Without tabs the notebook is no Tab stop, even when it can take the focus.
+  gtk_widget_set_can_focus(Inner(), TRUE);
   g_signal_connect(notebook, "key-press-event", G_CALLBACK(&PageControl::OnKey), this);
-  // "switch-page" runs before the page has changed.
-  g_signal_connect_after(notebook, "switch-page", G_CALLBACK(&PageControl::OnSwitched), this);
 }
 
 int PageControl::AddPage(const std::string& name, const std::string& caption) {
@@ -27,10 +28,8 @@ int PageControl::AddPage(const std::string& name, const std::string& caption) {
   gtk_widget_show(fixed);
   gtk_widget_show(frame);
   pages_.push_back(PageState{name, caption, frame, fixed});
-  switching_ = true;
   gtk_notebook_append_page(GTK_NOTEBOOK(Inner()), frame,
                            gtk_label_new(ValidUtf8(caption).c_str()));
-  switching_ = false;
   return PageCount() - 1;
 }
 
@@ -45,9 +44,7 @@ void PageControl::SetActivePageIndex(int index) {
     return;
   }
   active_ = index;
-  switching_ = true;
   gtk_notebook_set_current_page(GTK_NOTEBOOK(Inner()), index);
-  switching_ = false;
   if (OnChange) {
     OnChange();
   }
@@ -130,16 +127,6 @@ gboolean PageControl::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
     default:
       return FALSE;
   }
-}
-
-// GTK changes the page by itself when a control on another page takes the focus.
-void PageControl::OnSwitched(GtkNotebook*, gpointer, guint index, gpointer self) {
-  auto* pages = static_cast<PageControl*>(self);
-  if (pages->switching_ || static_cast<int>(index) == pages->active_) {
-    return;
-  }
-  pages->active_ = static_cast<int>(index);
-  CallIfSet("page change", pages->OnChange);
 }
 
 }  // namespace kqvx::platform::gui

@@ -1,7 +1,8 @@
 #pragma once
 // A page control whose tabs are never drawn. Pages change only when the program
 // sets the active page, or by Ctrl+Tab / Ctrl+Shift+Tab (next / previous page
-// that has a tab, visible and enabled) while the page control has the focus.
+// that has a tab, visible and enabled) while the page control, or a control on
+// its pages, has the focus.
 //
 // Each page keeps three flags of its own: has a tab, visible, enabled. Setting
 // the active page to another index runs OnChange before the call returns;
@@ -59,11 +60,9 @@ private:
   bool Selectable(int index) const;
   void SelectNext(bool forward);
   static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer self);
-  static void OnSwitched(GtkNotebook* notebook, gpointer page, guint index, gpointer self);
 
   std::vector<PageState> pages_;
   int active_ = 0;
-  bool switching_ = false;
 };
 
 }  // namespace kqvx::platform::gui
