@@ -20,6 +20,8 @@ public:
   void Click();
 
 private:
+  static void OnClicked(GtkButton* button, gpointer self);
+
   std::string caption_;
 };
 

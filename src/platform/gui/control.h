@@ -27,7 +27,7 @@ public:
   GtkWidget* Widget() const { return outer_; }
 
   // Puts the control into `fixed` (a GtkFixed) at x, y with the given size;
-  // a size of 0 leaves that dimension to the toolkit.
+  // a size of 0 keeps the size the control has (or leaves it to the toolkit).
   void PlaceIn(GtkWidget* fixed, int left, int top, int width = 0, int height = 0);
   int Left() const { return left_; }
   int Top() const { return top_; }
@@ -63,12 +63,16 @@ public:
 
 protected:
   // `inner` is the GTK widget that shows the control's content and takes font,
-  // colour and sensitivity; `outer` is what is placed (inner itself, or an
-  // event box around it).
+  // colour and focus; `outer` is what is placed and takes sensitivity (an event
+  // box or a scrolled window around inner; null: inner itself).
   Control(std::string name, GtkWidget* inner, GtkWidget* outer);
   GtkWidget* Inner() const { return inner_; }
+  // 0: that dimension is left to the toolkit.
+  void SetSize(int width, int height);
 
 private:
+  static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
+
   std::string name_;
   GtkWidget* inner_;
   GtkWidget* outer_;
@@ -78,6 +82,7 @@ private:
   std::string hint_;
   Font font_;
   std::optional<Rgb> colour_;
+  bool pointerInside_ = false;
 };
 
 }  // namespace kqvx::platform::gui

@@ -25,6 +25,9 @@ public:
   // OnMouseLeave of Control serves leaving.
 
 private:
+  static gboolean OnExpose(GtkWidget* widget, GdkEventExpose* event, gpointer self);
+  static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+
   cairo_surface_t* surface_;
 };
 

@@ -8,4 +8,7 @@ enum ShiftState : unsigned { ssShift = 1, ssCtrl = 2, ssAlt = 4 };
 // GUI thread, with the toolkit: the modifiers held now (ShiftState flags).
 unsigned CurrentShiftState();
 
+// The ShiftState flags of a GDK modifier mask.
+unsigned ShiftStateOf(unsigned gdkModifiers);
+
 }  // namespace kqvx::platform::gui

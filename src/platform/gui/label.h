@@ -21,7 +21,10 @@ public:
   std::function<void()> OnDblClick;
 
 private:
+  static gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer self);
+
   std::string caption_;
+  bool pressed_ = false;
 };
 
 }  // namespace kqvx::platform::gui

@@ -1,6 +1,7 @@
 #pragma once
 // A multi-line, read-only text with scroll bars shown only when needed.
-// Lines are literal text; the program adds and deletes them.
+// Lines are literal text; the program adds and deletes them. A text with line
+// feeds adds one line for each.
 
 #include <cstddef>
 #include <string>
@@ -22,6 +23,12 @@ public:
   void Clear();
   // Keeps the newest line in view.
   void ScrollToEnd();
+
+private:
+  GtkTextBuffer* Buffer() const;
+
+  std::vector<std::string> lines_;
+  GtkTextMark* scrollMark_;
 };
 
 }  // namespace kqvx::platform::gui

@@ -7,7 +7,8 @@
 // menu bar, carry a check mark that it toggles itself before OnClick runs
 // (AutoCheck), be hidden, carry the default mark (its caption in bold), and have
 // a shortcut key. A top-level item with a submenu runs OnClick when the submenu
-// opens. Hints show in the hint display while an item is selected.
+// opens. Hints show in the hint display while an item is selected. Whether an
+// item is a separator is fixed by its first caption.
 
 #include <gtk/gtk.h>
 
@@ -59,9 +60,29 @@ public:
   void Click();
 
 private:
+  friend class MainMenu;
+
+  // A check mark needs a check menu item, whose empty box would show under
+  // the pointer on every other item; an item becomes one when it first needs it.
+  GtkWidget* CreateWidget(bool check);
+  void MakeCheckItem();
+  void ApplyState();
+  void ApplyCaption();
+  void ApplyChecked();
+  void ApplyShortcut();
+  void UseAccelGroup(GtkAccelGroup* group);
+  // A click: the AutoCheck toggle, then OnClick.
+  void Clicked();
+  static void OnActivate(GtkMenuItem* widget, gpointer self);
+  static void OnSubmenuShown(GtkWidget* submenu, gpointer self);
+  static void OnSelect(GtkItem* widget, gpointer self);
+  static void OnDeselect(GtkItem* widget, gpointer self);
+
   std::string name_;
+  bool separator_;
   GtkWidget* item_;
   GtkWidget* submenu_ = nullptr;
+  GtkAccelGroup* accelGroup_ = nullptr;  // the main menu's, once the item is in one
   std::string caption_;
   std::string hint_;
   bool enabled_ = true;
@@ -69,6 +90,9 @@ private:
   bool checked_ = false;
   bool autoCheck_ = false;
   bool default_ = false;
+  bool rightJustified_ = false;
+  unsigned shortcutKey_ = 0;
+  unsigned shortcutModifiers_ = 0;
   std::vector<std::unique_ptr<MenuItem>> children_;
 };
 

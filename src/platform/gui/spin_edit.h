@@ -26,9 +26,15 @@ public:
   std::function<void()> OnChange;
 
 private:
+  // A value from the user: clamped, and OnChange when it differs.
+  void Take(std::int64_t value);
+  static void OnTextChanged(GtkEditable* editable, gpointer self);
+  static void OnValueChanged(GtkSpinButton* button, gpointer self);
+
   std::int64_t min_;
   std::int64_t max_;
   std::int64_t value_;
+  bool settingValue_ = false;
 };
 
 }  // namespace kqvx::platform::gui

@@ -24,6 +24,8 @@ public:
   void Tick();
 
 private:
+  static int OnTick(void* self);
+
   std::string name_;
   unsigned intervalMs_;
   unsigned sourceId_ = 0;
