@@ -1,10 +1,13 @@
 #include "main_program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "log/hand_over.h"
+#include "log/log_exit.h"
 #include "platform/gui/application.h"
 #include "platform/gui/session_events.h"
 #include "shell/command_line.h"
@@ -36,6 +39,7 @@ void PostStartupEvents(const shell::StartupRequests& requests) {
 }  // namespace
 
 int MainProgram(int argc, char** argv) {
+  log::InitLogWriter();
   Application& application = Application::Instance();
   application.SetTitle("KQVx Logger");
   if (!application.Initialize(argc, argv)) {
@@ -55,7 +59,10 @@ int MainProgram(int argc, char** argv) {
     shell::ShowInformationBox(shell::HelpText);
   }
   application.Run();
-  return 0;
+  log::FinishLogAtExit();
+  // A polling thread may still be ending: no destructor may run under it.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace kqvx
