@@ -50,7 +50,7 @@ int MainProgram(int argc, char** argv) {
   application.SetMainWindow(mainForm.Window());
   platform::gui::InstallSessionHandlers(
       {[&] { mainForm.VlastnostiAplikacieQueryEndSession(); },
-       [&] { mainForm.VlastnostiAplikacieEndSession(); }, {}});
+       [&] { mainForm.VlastnostiAplikacieEndSession(); }, &log::FinishLogAtExit});
   // The toolkit has removed its own options from the arguments by now.
   const shell::CommandLine commandLine(std::vector<std::string>(argv, argv + argc));
   const shell::StartupRequests requests = shell::ApplyCommandLine(commandLine, shell::Settings);

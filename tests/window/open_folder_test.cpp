@@ -10,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -52,7 +51,7 @@ std::string RecordedArgument(std::chrono::seconds bound) {
   std::string argument;
   while (argument.empty() && std::chrono::steady_clock::now() < deadline) {
     std::ifstream in(desktop.record);
-    argument.assign(std::istreambuf_iterator<char>(in), {});
+    std::getline(in, argument, '\0');
     std::this_thread::yield();
   }
   return argument;
