@@ -2,7 +2,9 @@
 // Drawing on a cairo image surface in whole pixels, with the few calls the
 // graph uses: fill, line and rectangle outline, right and bottom edges
 // excluded as the toolkit's canvas has them. Rows may lie anywhere, however far
-// outside the image: they are clipped before they reach cairo.
+// outside the image: they are clipped before they become pixel addresses.
+// The pixels are written directly: a path of a few thousand boxes costs
+// cairo about a millisecond, the graph's whole budget.
 
 #include <cairo.h>
 
@@ -19,9 +21,10 @@ struct TRgb {
 
 class TPixelCanvas {
  public:
-  // Draws on `image` (an image surface), without antialiasing.
+  // Draws on `image`, an image surface of format RGB24 or ARGB32, in opaque
+  // colours. On any other surface it draws nothing and is 0 x 0.
   explicit TPixelCanvas(cairo_surface_t* image);
-  // The picture is complete and in the surface's memory from here on.
+  // Tells cairo that the pixels have changed.
   ~TPixelCanvas();
   TPixelCanvas(const TPixelCanvas&) = delete;
   TPixelCanvas& operator=(const TPixelCanvas&) = delete;
@@ -47,14 +50,14 @@ class TPixelCanvas {
 
  private:
   // Columns x0 to x1 and rows y0 to y1, both inclusive and in either order.
-  void AddBox(int x0, int x1, double y0, double y1);
-  void FillPending();
+  void FillBox(int x0, int x1, double y0, double y1);
 
-  cairo_t* cr_;
+  cairo_surface_t* image_;
+  unsigned char* pixels_;
+  int stride_;
   int width_;
   int height_;
-  TRgb color_{};
-  bool pending_ = false;
+  std::uint32_t color_ = 0xFF000000;
   int penX_ = 0;
   double penY_ = 0;
 };
