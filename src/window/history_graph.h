@@ -32,10 +32,10 @@ struct TGraphDrawing {
 };
 
 // Draws the graph on `image`, an RGB24 or ARGB32 image surface whose size is
-// the image control's W x H, from
-// records 0 to W of `history`. `mouseX` is GraphMouseX: -1 for no cursor; a
-// column beyond the image reads as the last one. The numbers are written
-// with FormatEngineering under the EngineeringFormat in force.
+// the image control's W x H, from records 0 to W of `history`. `mouseX` is
+// GraphMouseX: -1 for no cursor; a column beyond the image reads as the last
+// one. The numbers are written with FormatEngineering under the
+// EngineeringFormat in force.
 TGraphDrawing DrawHistoryGraph(cairo_surface_t* image, const link::TRecordBuffer& history,
                                TGraphMode mode, std::int32_t mouseX, TRgb background);
 
