@@ -54,8 +54,7 @@ constexpr std::string_view NoPrefix = " ";
 TEngineeringFormat EngineeringFormat(DefaultEngineeringFormat);
 
 TEngineeringFormat& TEngineeringFormat::operator=(std::string_view text) {
-  format_ = TFloatFormat(text.substr(0, MaxLength));
-  return *this;
+  return *this = TEngineeringFormat(text);
 }
 
 void InitEngineeringFormats() { EngineeringFormat = DefaultEngineeringFormat; }

@@ -15,8 +15,8 @@ class TEngineeringFormat {
  public:
   static constexpr std::size_t MaxLength = 32;
 
-  explicit TEngineeringFormat(std::string_view text) : format_(text.substr(0, MaxLength)) {}
   // A longer text keeps its first MaxLength characters.
+  explicit TEngineeringFormat(std::string_view text) : format_(text.substr(0, MaxLength)) {}
   TEngineeringFormat& operator=(std::string_view text);
 
   std::string_view Text() const { return format_.Text(); }
