@@ -6,6 +6,7 @@
 #include "platform/gui/application.h"
 #include "shell/device_event.h"
 #include "shell/settings.h"
+#include "window/main_unit_texts.h"
 #include "window/panelmon.h"
 
 namespace kqvx::window {
@@ -16,14 +17,15 @@ using platform::gui::Application;
 // The log alternates between 299 and 300 lines however long it runs.
 constexpr std::size_t kLogLineBound = 300;
 
-std::string DisconnectedTitle() { return "KQVx Logger - disconnected"; }
-
 }  // namespace
 
 void TWenkKQVx::WMDeviceEvent(const platform::gui::Message& message) {
   const std::int64_t argument = message.lParam;
   const auto argument32 = static_cast<std::int32_t>(argument);
   switch (message.wParam) {
+    case shell::evValuesReady:
+      RefreshMainUnit();
+      break;
     case shell::evDO1Present:
       DO1mni->SetEnabled(argument == 1);
       break;
@@ -71,6 +73,9 @@ void TWenkKQVx::WMDeviceEvent(const platform::gui::Message& message) {
     case shell::evNoCommRequest:
       ShowNoCommState();
       break;
+    case shell::evGraphCursor:
+      kqvxstb->SetSimpleText(GraphCursorText);
+      break;
     default:
       break;
   }
@@ -97,7 +102,7 @@ void TWenkKQVx::ShowDisconnectedState() {
   ConnectMN->SetEnabled(true);
   sendcmdb->SetEnabled(false);
   DisconnectMN->SetEnabled(false);
-  Application::Instance().SetTitle(DisconnectedTitle());
+  Application::Instance().SetTitle(std::string(DisconnectedTitle));
   SetCaption("Disconnected...");
   RelayMni->SetCaption("&Relays");
 }

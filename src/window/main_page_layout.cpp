@@ -1,6 +1,7 @@
 // The main-unit page: eight column headers and the 35 value labels.
 
 #include <array>
+#include <string_view>
 #include <optional>
 
 #include "window/layout_helpers.h"
@@ -102,6 +103,28 @@ void TWenkKQVx::CreateMainPage() {
                       kRowY[spec.row - 1], kLucidaConsole, spec.colour);
     label->SetHint(spec.hint);
   }
+  WireValueHandlers();
+}
+
+void TWenkKQVx::WireValueHandlers() {
+  L_freq->OnDblClick = [this] { L_freqDblClick(); };
+  L_freq->OnMouseEnter = [this] { L_freqMouseEnter(); };
+  L_freq->OnMouseLeave = [this] { L_freqMouseLeave(); };
+  L_v0A->OnClick = [this] { L_v0AClick(); };
+  L_v0A->OnMouseEnter = [this] { MeanLabelHover(*L_v0A, true); };
+  L_v0A->OnMouseLeave = [this] { MeanLabelHover(*L_v0A, false); };
+  L_a0A->OnClick = [this] { L_a0AClick(); };
+  L_a0A->OnMouseEnter = [this] { MeanLabelHover(*L_a0A, true); };
+  L_a0A->OnMouseLeave = [this] { MeanLabelHover(*L_a0A, false); };
+}
+
+Label* TWenkKQVx::ValueLabelNamed(std::string_view name) const {
+  for (const ValueSpec& spec : kValues) {
+    if (name == spec.name) {
+      return (this->*spec.label).get();
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace kqvx::window

@@ -89,6 +89,8 @@ void TWenkKQVx::CreateGraphPage() {
   GtkWidget* page = unitsPC->Page(piGraph);
   GrafIM = std::make_unique<Image>("GrafIM", kPageWidth, kPageHeight);
   GrafIM->PlaceIn(page, 0, 0, kPageWidth, kPageHeight);
+  GrafIM->OnMouseMove = [this](int x, int y) { GrafIMMouseMove(x, y); };
+  GrafIM->OnMouseLeave = [this] { GrafIMMouseLeave(); };
   for (const GraphLabelSpec& spec : kGraphLabels) {
     auto& label = this->*spec.label;
     label = MakeLabel(spec.name, spec.caption, page, spec.x, spec.y, kLucidaConsole, spec.colour);

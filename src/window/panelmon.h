@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "link/measurement_record.h"
 #include "link/polling_thread.h"
 #include "platform/gui/button.h"
 #include "platform/gui/edit.h"
@@ -23,6 +24,7 @@
 #include "platform/gui/spin_edit.h"
 #include "platform/gui/status_bar.h"
 #include "platform/gui/timer.h"
+#include "window/graph_mode.h"
 
 namespace kqvx::window {
 
@@ -81,6 +83,17 @@ class TWenkKQVx : public platform::gui::Form {
   void helpmniClick();
   void aboutmniClick();
 
+  // The main values and the graph.
+  void RefreshMainUnit();
+  void L_freqMouseEnter();
+  void L_freqMouseLeave();
+  void L_freqDblClick();
+  void DrawGraph();
+  void GrafIMMouseMove(int x, int y);
+  void GrafIMMouseLeave();
+  void L_a0AClick();
+  void L_v0AClick();
+
   // Page items of the menu bar.
   void mu_mnClick();
   void graph_mnClick();
@@ -95,6 +108,12 @@ class TWenkKQVx : public platform::gui::Form {
   std::int32_t CommErrorCount = 0;
   std::int32_t RestoreCountdown = 0;
   std::int32_t PreviousTabIndex = 0;
+  // Monotonic ms at the end of the last refresh.
+  std::int64_t LastRefreshTick = 0;
+  // The graph's records, newest at index 0; all zero at start.
+  std::unique_ptr<link::TRecordBuffer> History = std::make_unique<link::TRecordBuffer>();
+  bool GraphBusy = false;
+  std::string GraphCursorText;
 
   // The polling thread started last, per mode; they free themselves.
   std::shared_ptr<link::PollingThread> TcpThread;
@@ -167,6 +186,12 @@ class TWenkKQVx : public platform::gui::Form {
 
   void FormCreate();
   void FormShow();
+
+  // The value label of the main page named `name`.
+  Label* ValueLabelNamed(std::string_view name) const;
+  void WireValueHandlers();
+  void ClickMeanLabel(void (*click)(TGraphModeLabels&));
+  void MeanLabelHover(Label& label, bool entered);
 
   void ShowConnectedState();
   void ShowDisconnectedState();
