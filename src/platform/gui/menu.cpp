@@ -23,6 +23,9 @@ MenuItem::~MenuItem() {
   }
   gtk_widget_destroy(item_);
   g_object_unref(item_);
+  if (submenu_ != nullptr) {
+    g_object_unref(submenu_);
+  }
 }
 
 void MenuItem::SetCaption(const std::string& caption) {
@@ -80,6 +83,7 @@ void MenuItem::SetRightJustified(bool right) {
 MenuItem& MenuItem::Add(std::unique_ptr<MenuItem> child) {
   if (submenu_ == nullptr) {
     submenu_ = gtk_menu_new();
+    g_object_ref_sink(submenu_);
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(item_), submenu_);
     g_signal_connect(submenu_, "show", G_CALLBACK(&MenuItem::OnSubmenuShown), this);
   }
