@@ -58,9 +58,9 @@ void InitLogWriter();
 
 // After each refresh with real values while saving is on: a snapshot of the
 // current record once the saving period (995 ms per second) has passed, then
-// the periodic hand-over when due and when more than 3601 snapshots wait. A
-// snapshot that finds the buffer full while the hand-over is refused is dropped;
-// the first drop of a batch is logged.
+// the periodic hand-over when it is due, and again when the snapshot went above
+// index 3600. A snapshot that finds the buffer full while the hand-over is
+// refused is dropped; the first drop of a batch is logged.
 void TakeSample(const StatusTextSink& showStatus);
 // The next periodic hand-over in ten minutes; hands over now and shows a refusal.
 void PeriodicFlush(const StatusTextSink& showStatus);

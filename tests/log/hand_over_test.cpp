@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -42,12 +41,6 @@ struct DeviceEvent {
 void PrintTo(const DeviceEvent& e, std::ostream* out) { *out << e.code << "(" << e.arg << ")"; }
 
 const DeviceEvent kBusy{shell::evLogWriterBusy, 1};
-
-std::vector<int> Marks(int first, int last) {
-  std::vector<int> marks(static_cast<std::size_t>(last - first + 1));
-  std::iota(marks.begin(), marks.end(), first);
-  return marks;
-}
 
 class HandOverTest : public HeadlessApplication {
 protected:

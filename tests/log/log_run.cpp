@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <sstream>
 
 #include "link/instrument_info.h"
@@ -75,6 +76,12 @@ std::vector<int> RowMarks(const std::string& fileName) {
       marks.push_back(std::stoi(line.substr(line.rfind('\t', di2 - 1) + 1)));
     }
   }
+  return marks;
+}
+
+std::vector<int> Marks(int first, int last) {
+  std::vector<int> marks(static_cast<std::size_t>(last - first + 1));
+  std::iota(marks.begin(), marks.end(), first);
   return marks;
 }
 

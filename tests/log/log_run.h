@@ -38,5 +38,7 @@ public:
 
 // DI1 of each row of a measurement file, in file order.
 std::vector<int> RowMarks(const std::string& fileName);
+// first, first + 1, ..., last.
+std::vector<int> Marks(int first, int last);
 
 }  // namespace kqvx::test

@@ -116,20 +116,21 @@ TEST(MeasurementRow, OnlySnapshotsLaterThanTenDays) {
 class CommaLocale : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (std::setlocale(LC_NUMERIC, kName) == nullptr) {
-      BuildLocale();
+    if (std::setlocale(LC_NUMERIC, kName) == nullptr && !BuildLocale()) {
+      GTEST_SKIP() << "no " << kName << " locale, nor its sources (package locales)";
     }
   }
   void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
 
   // Machines without the locale installed: made from the C library's sources.
-  void BuildLocale() {
+  bool BuildLocale() {
     const std::string command = "localedef -c -i de_DE -f UTF-8 '" + folder.Path() + kName +
                                 "' >/dev/null 2>&1";
     static_cast<void>(std::system(command.c_str()));
     ::setenv("LOCPATH", folder.Path().c_str(), 1);
-    std::setlocale(LC_NUMERIC, kName);
+    const bool made = std::setlocale(LC_NUMERIC, kName) != nullptr;
     ::unsetenv("LOCPATH");
+    return made;
   }
 
   static constexpr const char* kName = "de_DE.UTF-8";
@@ -139,7 +140,7 @@ protected:
 TEST_F(CommaLocale, RowsKeepTheirPoints) {
   char text[16];
   std::snprintf(text, sizeof text, "%.2f", 1.5);
-  ASSERT_STREQ(text, "1,50") << "no locale with a decimal comma";
+  ASSERT_STREQ(text, "1,50");
   EXPECT_EQ(RowOf(ExampleRecord()), kExampleRow);
 }
 
