@@ -13,7 +13,7 @@ namespace kqvx::test {
 // While it lives, a message box still open after ten seconds is closed and the
 // test fails, so a box that a key did not answer cannot hang the test.
 class BoxWatchdog {
- public:
+public:
   BoxWatchdog() : source_(g_timeout_add_seconds(10, &BoxWatchdog::Expire, &source_)) {}
   BoxWatchdog(const BoxWatchdog&) = delete;
   BoxWatchdog& operator=(const BoxWatchdog&) = delete;
@@ -23,7 +23,7 @@ class BoxWatchdog {
     }
   }
 
- private:
+private:
   static gboolean Expire(gpointer source) {
     ADD_FAILURE() << "the message box was not answered";
     if (GtkWidget* box = OpenMessageBox()) {
@@ -37,7 +37,7 @@ class BoxWatchdog {
 };
 
 class ToolkitTest : public GuiApplication {
- protected:
+protected:
   void SetUp() override {
     GuiApplication::SetUp();
     form = std::make_unique<ProbeForm>();

@@ -37,7 +37,7 @@ bool ShowsBold(const MenuItem& item) {
 
 // The "&Device" menu of the main window, in a shown form.
 class MenuTest : public ToolkitTest {
- protected:
+protected:
   void SetUp() override {
     ToolkitTest::SetUp();
     device = &menu.Add(std::make_unique<MenuItem>("file_mn", "&Device"));

@@ -17,7 +17,7 @@ using platform::gui::PageControl;
 
 // The seven pages of the main window, and the pages shown as OnChange saw them.
 class PageControlTest : public ToolkitTest {
- protected:
+protected:
   void SetUp() override {
     ToolkitTest::SetUp();
     for (const char* name : {"muTS", "grafTS", "mod1TS", "mod2TS", "mod3TS", "mod4TS", "CommTS"}) {

@@ -26,7 +26,7 @@ enum class BoxButtons { Ok, YesNo };
 enum class BoxResult { Ok, Yes, No };
 
 class Application {
- public:
+public:
   static Application& Instance();
 
   // Initialises GTK with the process arguments, removing the toolkit's own options
@@ -94,7 +94,7 @@ class Application {
   // Tests: forget windows, queued messages and shutdown, and bind to the calling thread.
   void ResetForTest();
 
- private:
+private:
   Application() = default;
 
   // Handles at most what was queued when the pass began, so a handler that posts

@@ -9,7 +9,7 @@
 namespace kqvx::platform::gui {
 
 class Button : public Control {
- public:
+public:
   Button(std::string name, const std::string& caption);
 
   const std::string& Caption() const { return caption_; }
@@ -19,7 +19,7 @@ class Button : public Control {
   std::function<void()> OnClick;
   void Click();
 
- private:
+private:
   static void OnClicked(GtkButton* button, gpointer self);
 
   std::string caption_;

@@ -17,7 +17,7 @@
 namespace kqvx::platform::gui {
 
 class Control {
- public:
+public:
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
   virtual ~Control();
@@ -61,7 +61,7 @@ class Control {
   std::function<void()> OnMouseEnter;
   std::function<void()> OnMouseLeave;
 
- protected:
+protected:
   // `inner` is the GTK widget that shows the control's content and takes font,
   // colour and focus; `outer` is what is placed and takes sensitivity (an event
   // box or a scrolled window around inner; null: inner itself).
@@ -70,7 +70,7 @@ class Control {
   // 0: that dimension is left to the toolkit.
   void SetSize(int width, int height);
 
- private:
+private:
   static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
 
   std::string name_;

@@ -16,7 +16,7 @@
 namespace kqvx::platform::gui {
 
 class Edit : public Control {
- public:
+public:
   Edit(std::string name, const std::string& text);
 
   std::string Text() const;
@@ -27,7 +27,7 @@ class Edit : public Control {
   std::function<void()> OnChange;
   std::function<void(char& key)> OnKeyPress;
 
- private:
+private:
   static void OnTextChanged(GtkEditable* editable, gpointer self);
   static void OnInsertText(GtkEditable* editable, gchar* text, gint length, gint* position,
                            gpointer self);

@@ -13,7 +13,7 @@
 namespace kqvx::platform::gui {
 
 class Form {
- public:
+public:
   Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
@@ -43,11 +43,11 @@ class Form {
   // shiftState as ShiftState flags (keyboard_state.h).
   std::function<void(unsigned keyCode, unsigned shiftState)> OnKeyUp;
 
- protected:
+protected:
   // Messages posted or sent to Handle().
   virtual void OnMessage(const Message& message);
 
- private:
+private:
   static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean OnKeyRelease(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static void OnRealize(GtkWidget* widget, gpointer unused);

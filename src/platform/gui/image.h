@@ -12,7 +12,7 @@
 namespace kqvx::platform::gui {
 
 class Image : public Control {
- public:
+public:
   Image(std::string name, int width, int height);
   ~Image() override;
 
@@ -24,7 +24,7 @@ class Image : public Control {
   std::function<void(int x, int y)> OnMouseMove;
   // OnMouseLeave of Control serves leaving.
 
- private:
+private:
   static gboolean OnExpose(GtkWidget* widget, GdkEventExpose* event, gpointer self);
   static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
 

@@ -11,7 +11,7 @@
 namespace kqvx::platform::gui {
 
 class Label : public Control {
- public:
+public:
   Label(std::string name, const std::string& caption);
 
   const std::string& Caption() const { return caption_; }
@@ -20,7 +20,7 @@ class Label : public Control {
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;
 
- private:
+private:
   static gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer self);
 
   std::string caption_;

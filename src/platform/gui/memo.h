@@ -12,7 +12,7 @@
 namespace kqvx::platform::gui {
 
 class Memo : public Control {
- public:
+public:
   Memo(std::string name, const std::vector<std::string>& lines);
 
   std::size_t LineCount() const;
@@ -24,7 +24,7 @@ class Memo : public Control {
   // Keeps the newest line in view.
   void ScrollToEnd();
 
- private:
+private:
   GtkTextBuffer* Buffer() const;
 
   std::vector<std::string> lines_;

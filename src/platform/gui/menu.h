@@ -20,7 +20,7 @@
 namespace kqvx::platform::gui {
 
 class MenuItem {
- public:
+public:
   MenuItem(std::string name, const std::string& caption);
   MenuItem(const MenuItem&) = delete;
   MenuItem& operator=(const MenuItem&) = delete;
@@ -59,7 +59,7 @@ class MenuItem {
   // nothing when the item is disabled.
   void Click();
 
- private:
+private:
   friend class MainMenu;
 
   // A check mark needs a check menu item, whose empty box would show under
@@ -97,7 +97,7 @@ class MenuItem {
 };
 
 class MainMenu {
- public:
+public:
   explicit MainMenu(std::string name);
   MainMenu(const MainMenu&) = delete;
   MainMenu& operator=(const MainMenu&) = delete;
@@ -110,7 +110,7 @@ class MainMenu {
   MenuItem& Add(std::unique_ptr<MenuItem> item);
   const std::vector<std::unique_ptr<MenuItem>>& Items() const { return items_; }
 
- private:
+private:
   std::string name_;
   GtkWidget* bar_;
   GtkAccelGroup* accelGroup_;

@@ -23,7 +23,7 @@
 namespace kqvx::platform::gui {
 
 class PageControl : public Control {
- public:
+public:
   explicit PageControl(std::string name);
 
   // Adds a page; returns its index. Its content goes into Page(index), a GtkFixed.
@@ -44,7 +44,7 @@ class PageControl : public Control {
 
   std::function<void()> OnChange;
 
- private:
+private:
   struct PageState {
     std::string name;
     std::string caption;

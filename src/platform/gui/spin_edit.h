@@ -15,7 +15,7 @@
 namespace kqvx::platform::gui {
 
 class SpinEdit : public Control {
- public:
+public:
   SpinEdit(std::string name, std::int64_t minValue, std::int64_t maxValue, std::int64_t value);
 
   std::int64_t Value() const { return value_; }
@@ -25,7 +25,7 @@ class SpinEdit : public Control {
 
   std::function<void()> OnChange;
 
- private:
+private:
   // A value from the user: clamped, and OnChange when it differs.
   void Take(std::int64_t value);
   static void OnTextChanged(GtkEditable* editable, gpointer self);

@@ -9,7 +9,7 @@
 namespace kqvx::platform::gui {
 
 class Timer {
- public:
+public:
   explicit Timer(std::string name, unsigned intervalMs = 1000);
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
@@ -23,7 +23,7 @@ class Timer {
   // Tests: runs one tick as the loop would.
   void Tick();
 
- private:
+private:
   static int OnTick(void* self);
 
   std::string name_;
