@@ -136,20 +136,20 @@ TEST_P(MessageBoxKeyTest, TheCloseQuestionAnswersByKeyboardAsUsersExpect) {
   const BoxWatchdog watchdog;
   KeyAnswer key = GetParam().key;
   key.source = g_timeout_add(5, &PressWhenOpen, &key);
-  EXPECT_EQ(app.MessageBox("Do you want to close?", "KQVx Logger", BoxKind::Question,
-                           BoxButtons::YesNo),
-            GetParam().expected);
+  EXPECT_EQ(
+      app.MessageBox("Do you want to close?", "KQVx Logger", BoxKind::Question, BoxButtons::YesNo),
+      GetParam().expected);
   EXPECT_EQ(key.source, 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, MessageBoxKeyTest,
-    ::testing::Values(BoxKeyCase{"Enter", {GDK_KEY_Return, 0}, BoxResult::Yes},
-                      BoxKeyCase{"Escape", {GDK_KEY_Escape, 0}, BoxResult::No},
-                      BoxKeyCase{"Y", {GDK_KEY_y, 0}, BoxResult::Yes},
-                      BoxKeyCase{"N", {GDK_KEY_n, 0}, BoxResult::No},
-                      BoxKeyCase{"AltN", {GDK_KEY_n, GDK_MOD1_MASK}, BoxResult::No}),
-    [](const auto& param) { return std::string(param.param.what); });
+INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxKeyTest,
+                         ::testing::Values(BoxKeyCase{"Enter", {GDK_KEY_Return, 0}, BoxResult::Yes},
+                                           BoxKeyCase{"Escape", {GDK_KEY_Escape, 0}, BoxResult::No},
+                                           BoxKeyCase{"Y", {GDK_KEY_y, 0}, BoxResult::Yes},
+                                           BoxKeyCase{"N", {GDK_KEY_n, 0}, BoxResult::No},
+                                           BoxKeyCase{
+                                               "AltN", {GDK_KEY_n, GDK_MOD1_MASK}, BoxResult::No}),
+                         [](const auto& param) { return std::string(param.param.what); });
 
 // What an error box showed.
 struct SeenError {

@@ -133,7 +133,8 @@ TEST_F(ControlsTest, AFontFamilyTheSystemLacksFallsBackToMonospace) {
 }
 
 std::string BufferText(const Memo& memo) {
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(memo.Widget()))));
+  GtkTextBuffer* buffer =
+      gtk_text_view_get_buffer(GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(memo.Widget()))));
   GtkTextIter start;
   GtkTextIter end;
   gtk_text_buffer_get_bounds(buffer, &start, &end);
@@ -148,8 +149,8 @@ TEST_F(ControlsTest, TheMemoKeepsItsLinesAndShowsThemLiterally) {
   log.Clear();
   log.AddLine("Save period: 0m 10s");
   log.AddLine("<b>&_</b>\nsecond \xff");
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Save period: 0m 10s", "<b>&_</b>",
-                                                   "second \xef\xbf\xbd"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"Save period: 0m 10s", "<b>&_</b>", "second \xef\xbf\xbd"}));
   log.DeleteLine(0);
   log.DeleteLine(1);  // the last line
   EXPECT_EQ(log.LineCount(), 1U);

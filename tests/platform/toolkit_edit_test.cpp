@@ -99,8 +99,7 @@ TEST_P(SpinEditValueTest, SetValueClampsAndRunsOnChangeOnlyForAChange) {
   if (!seen.empty()) {
     EXPECT_EQ(seen.front(), GetParam().expected);  // ran before SetValue returned
   }
-  EXPECT_EQ(gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(spin.Widget())),
-            GetParam().expected);
+  EXPECT_EQ(gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(spin.Widget())), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SpinEditValueTest,

@@ -28,8 +28,8 @@ bool ShowsBold(const MenuItem& item) {
     return false;
   }
   PangoAttrIterator* iterator = pango_attr_list_get_iterator(attributes);
-  const auto* weight = reinterpret_cast<const PangoAttrInt*>(
-      pango_attr_iterator_get(iterator, PANGO_ATTR_WEIGHT));
+  const auto* weight =
+      reinterpret_cast<const PangoAttrInt*>(pango_attr_iterator_get(iterator, PANGO_ATTR_WEIGHT));
   const bool bold = weight != nullptr && weight->value >= PANGO_WEIGHT_BOLD;
   pango_attr_iterator_destroy(iterator);
   return bold;
@@ -43,8 +43,8 @@ protected:
     device = &menu.Add(std::make_unique<MenuItem>("file_mn", "&Device"));
     connect = &device->Add(std::make_unique<MenuItem>("ConnectMN", "&Connect!"));
     device->Add(std::make_unique<MenuItem>("MenuItem4", "-"));
-    changeAddress =
-        &device->Add(std::make_unique<MenuItem>("changeDevAddrMN", "Change &Device Address online"));
+    changeAddress = &device->Add(
+        std::make_unique<MenuItem>("changeDevAddrMN", "Change &Device Address online"));
     menu.AttachTo(form->Layout(), form->Window());
     ASSERT_TRUE(ShowAndWait(form->Window()));
   }
@@ -66,7 +66,8 @@ TEST_F(MenuTest, AnAutoCheckItemTogglesItsMarkBeforeItsHandlerRuns) {
   ASSERT_TRUE(GTK_IS_CHECK_MENU_ITEM(changeAddress->Widget()));
   EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(changeAddress->Widget())));
   // Still in its place in the menu, with its caption.
-  GList* items = gtk_container_get_children(GTK_CONTAINER(gtk_widget_get_parent(changeAddress->Widget())));
+  GList* items =
+      gtk_container_get_children(GTK_CONTAINER(gtk_widget_get_parent(changeAddress->Widget())));
   EXPECT_EQ(g_list_index(items, changeAddress->Widget()), 2);
   g_list_free(items);
   EXPECT_STREQ(gtk_label_get_text(LabelOf(*changeAddress)), "Change Device Address online");
@@ -97,14 +98,15 @@ TEST_P(MenuCaptionTest, AnAmpersandMarksTheAccessKeyAndEverythingElseIsLiteral) 
   EXPECT_EQ(gtk_label_get_mnemonic_keyval(LabelOf(item)), GetParam().accessKey);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captions, MenuCaptionTest,
-    ::testing::Values(CaptionCase{"&Connect!", "Connect!", GDK_KEY_c},
-                      CaptionCase{"QJ0&1", "QJ01", GDK_KEY_1},
-                      CaptionCase{"Open Folder_with_Data", "Open Folder_with_Data", GDK_KEY_VoidSymbol},
-                      CaptionCase{"R&&D <b>", "R&D <b>", GDK_KEY_VoidSymbol},
-                      CaptionCase{"&", "", GDK_KEY_VoidSymbol},
-                      CaptionCase{"Bad \xff byte", "Bad \xef\xbf\xbd byte", GDK_KEY_VoidSymbol}));
+INSTANTIATE_TEST_SUITE_P(Captions, MenuCaptionTest,
+                         ::testing::Values(CaptionCase{"&Connect!", "Connect!", GDK_KEY_c},
+                                           CaptionCase{"QJ0&1", "QJ01", GDK_KEY_1},
+                                           CaptionCase{"Open Folder_with_Data",
+                                                       "Open Folder_with_Data", GDK_KEY_VoidSymbol},
+                                           CaptionCase{"R&&D <b>", "R&D <b>", GDK_KEY_VoidSymbol},
+                                           CaptionCase{"&", "", GDK_KEY_VoidSymbol},
+                                           CaptionCase{"Bad \xff byte", "Bad \xef\xbf\xbd byte",
+                                                       GDK_KEY_VoidSymbol}));
 
 TEST_F(MenuTest, SeparatorsDividersAndTheRightEnd) {
   EXPECT_TRUE(GTK_IS_SEPARATOR_MENU_ITEM(device->Items()[1]->Widget()));

@@ -63,7 +63,7 @@ TEST_F(PageControlTest, APageLosingItsTabMovesToTheNearestAfterItElseBefore) {
 
   pages.SetTabVisible(6, false);  // nothing after it: back to the nearest before
   EXPECT_EQ(pages.ActivePageIndex(), 1);
-  pages.SetTabVisible(3, true);  // gaining a tab moves nothing
+  pages.SetTabVisible(3, true);   // gaining a tab moves nothing
   pages.SetTabVisible(0, false);  // not the page shown
   EXPECT_EQ(shown, (std::vector<int>{5, 6, 1}));
 }

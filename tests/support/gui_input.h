@@ -17,8 +17,8 @@ template <class Done>
 bool PumpUntil(Done done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   // Wakes the blocking iteration below, so the bound holds without events.
-  const guint wake = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
-                                   nullptr);
+  const guint wake = g_timeout_add(
+      10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   while (!done() && std::chrono::steady_clock::now() < deadline) {
     gtk_main_iteration_do(TRUE);
   }

@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include <clocale>
-
 #include <utility>
 
 #include "platform/gui/gtk_text.h"
@@ -83,8 +82,8 @@ std::string Application::Hint() const { return hint_; }
 void Application::SetHintPause(unsigned milliseconds) {
   hintPause_ = milliseconds;
   if (HasToolkit()) {
-    g_object_set(gtk_settings_get_default(), "gtk-tooltip-timeout",
-                 static_cast<gint>(milliseconds), nullptr);
+    g_object_set(gtk_settings_get_default(), "gtk-tooltip-timeout", static_cast<gint>(milliseconds),
+                 nullptr);
   }
 }
 
@@ -188,8 +187,8 @@ void Application::Minimize() {
   }
 }
 
-BoxResult Application::MessageBox(const std::string& text, const std::string& caption,
-                                  BoxKind kind, BoxButtons buttons) {
+BoxResult Application::MessageBox(const std::string& text, const std::string& caption, BoxKind kind,
+                                  BoxButtons buttons) {
   if (!HasToolkit()) {
     return ResultOf(buttons, GTK_RESPONSE_NONE);
   }

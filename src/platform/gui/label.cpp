@@ -42,8 +42,8 @@ gboolean Label::OnButton(GtkWidget* widget, GdkEventButton* event, gpointer self
     case GDK_BUTTON_RELEASE: {
       GtkAllocation area;
       gtk_widget_get_allocation(widget, &area);
-      const bool inside = event->x >= 0 && event->y >= 0 && event->x < area.width &&
-                          event->y < area.height;
+      const bool inside =
+          event->x >= 0 && event->y >= 0 && event->x < area.width && event->y < area.height;
       if (std::exchange(label->pressed_, false) && inside) {
         CallIfSet("click", label->OnClick);
       }

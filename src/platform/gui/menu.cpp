@@ -173,15 +173,13 @@ void MenuItem::ApplyChecked() {
   }
   g_signal_handlers_block_by_func(item_, reinterpret_cast<gpointer>(&MenuItem::OnActivate), this);
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item_), checked_);
-  g_signal_handlers_unblock_by_func(item_, reinterpret_cast<gpointer>(&MenuItem::OnActivate),
-                                    this);
+  g_signal_handlers_unblock_by_func(item_, reinterpret_cast<gpointer>(&MenuItem::OnActivate), this);
 }
 
 void MenuItem::ApplyShortcut() {
   if (accelGroup_ != nullptr && shortcutKey_ != 0) {
     gtk_widget_add_accelerator(item_, "activate", accelGroup_, shortcutKey_,
-                               static_cast<GdkModifierType>(shortcutModifiers_),
-                               GTK_ACCEL_VISIBLE);
+                               static_cast<GdkModifierType>(shortcutModifiers_), GTK_ACCEL_VISIBLE);
   }
 }
 

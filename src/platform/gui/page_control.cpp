@@ -28,8 +28,7 @@ int PageControl::AddPage(const std::string& name, const std::string& caption) {
   gtk_widget_show(fixed);
   gtk_widget_show(frame);
   pages_.push_back(PageState{name, caption, frame, fixed});
-  gtk_notebook_append_page(GTK_NOTEBOOK(Inner()), frame,
-                           gtk_label_new(ValidUtf8(caption).c_str()));
+  gtk_notebook_append_page(GTK_NOTEBOOK(Inner()), frame, gtk_label_new(ValidUtf8(caption).c_str()));
   return PageCount() - 1;
 }
 

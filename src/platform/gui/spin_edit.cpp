@@ -35,11 +35,11 @@ std::optional<std::int64_t> NumberOf(std::string_view text) {
 SpinEdit::SpinEdit(std::string name, std::int64_t minValue, std::int64_t maxValue,
                    std::int64_t value)
     : Control(std::move(name),
-              gtk_spin_button_new(GTK_ADJUSTMENT(gtk_adjustment_new(
-                                      static_cast<gdouble>(std::clamp(value, minValue, maxValue)),
-                                      static_cast<gdouble>(minValue),
-                                      static_cast<gdouble>(maxValue), 1, 10, 0)),
-                                  1, 0),
+              gtk_spin_button_new(
+                  GTK_ADJUSTMENT(gtk_adjustment_new(
+                      static_cast<gdouble>(std::clamp(value, minValue, maxValue)),
+                      static_cast<gdouble>(minValue), static_cast<gdouble>(maxValue), 1, 10, 0)),
+                  1, 0),
               nullptr),
       min_(minValue),
       max_(maxValue),

@@ -19,13 +19,13 @@ guint BaseKeyValue(const GdkEventKey& event) {
 }
 
 constexpr std::array<std::pair<guint, unsigned>, 20> kNamedKeys{{
-    {GDK_KEY_BackSpace, 8},  {GDK_KEY_Tab, 9},       {GDK_KEY_ISO_Left_Tab, 9},
-    {GDK_KEY_Return, 13},    {GDK_KEY_KP_Enter, 13}, {GDK_KEY_Shift_L, 16},
-    {GDK_KEY_Shift_R, 16},   {GDK_KEY_Control_L, 17}, {GDK_KEY_Control_R, 17},
-    {GDK_KEY_Alt_L, 18},     {GDK_KEY_Escape, 27},   {GDK_KEY_space, 32},
-    {GDK_KEY_Page_Up, 33},   {GDK_KEY_Page_Down, 34}, {GDK_KEY_End, 35},
-    {GDK_KEY_Home, 36},      {GDK_KEY_Left, 37},     {GDK_KEY_Up, 38},
-    {GDK_KEY_Right, 39},     {GDK_KEY_Down, 40},
+    {GDK_KEY_BackSpace, 8}, {GDK_KEY_Tab, 9},        {GDK_KEY_ISO_Left_Tab, 9},
+    {GDK_KEY_Return, 13},   {GDK_KEY_KP_Enter, 13},  {GDK_KEY_Shift_L, 16},
+    {GDK_KEY_Shift_R, 16},  {GDK_KEY_Control_L, 17}, {GDK_KEY_Control_R, 17},
+    {GDK_KEY_Alt_L, 18},    {GDK_KEY_Escape, 27},    {GDK_KEY_space, 32},
+    {GDK_KEY_Page_Up, 33},  {GDK_KEY_Page_Down, 34}, {GDK_KEY_End, 35},
+    {GDK_KEY_Home, 36},     {GDK_KEY_Left, 37},      {GDK_KEY_Up, 38},
+    {GDK_KEY_Right, 39},    {GDK_KEY_Down, 40},
 }};
 
 }  // namespace
