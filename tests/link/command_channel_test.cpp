@@ -37,11 +37,7 @@ class CommandTest : public PollingTest {
 
   static void Put(link::TCommandKind kind, std::uint8_t function, std::uint16_t reg,
                   std::uint16_t countOrData) {
-    link::PendingCommand.Device = 1;
-    link::PendingCommand.FunctionCode = function;
-    link::PendingCommand.RegisterNo = reg;
-    link::PendingCommand.CountOrData = countOrData;
-    link::PendingCommand.Kind = kind;
+    link::PostCommand({kind, 1, function, reg, countOrData});
   }
 
   // The lines that the command adds, once the turn after it has begun.

@@ -23,6 +23,7 @@ void ForgetSharedData() {
   link::SetKqv3Blocks({}, {});
   link::EditInstrumentInfo([](link::TInstrumentInfo& info) { info = {}; });
   link::PendingCommand = {};
+  link::ClearCommandPosted();
 }
 
 }  // namespace

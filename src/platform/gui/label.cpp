@@ -19,7 +19,12 @@ Label::Label(std::string name, const std::string& caption)
   SetCaption(caption);
 }
 
+// The activity mark is set about a hundred times a second, mostly to what it
+// shows already: an equal caption costs no relayout.
 void Label::SetCaption(const std::string& caption) {
+  if (caption == caption_) {
+    return;
+  }
   caption_ = caption;
   gtk_label_set_text(GTK_LABEL(Inner()), ValidUtf8(caption).c_str());
 }
