@@ -14,11 +14,15 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 #include "link/transport_fixture.h"
 #include "platform/fd_wait.h"
+#include "platform/write_all.h"
+#include "support/child_process.h"
 #include "support/pty_pair.h"
 
 namespace kqvx::test {
@@ -28,6 +32,9 @@ using ::testing::ElementsAre;
 
 // Address, function code, byte count, the data and the CRC.
 constexpr int kPollReplyLength = 3 + kPollDataBytes + 2;
+// Exit statuses of a child for what is no error number of the line.
+constexpr int kNotOpen = 120;
+constexpr int kNoErrorNumber = 121;
 
 struct BaudCase {
   int baudRate;
@@ -90,6 +97,29 @@ TEST_F(RtuTransportTest, EchoesTheFrameOnlyWhenAsked) {
   transport_->Send(1, 4, 6, 70, false);
   transport_->Receive();
   EXPECT_THAT(echoes, ElementsAre("01 04 00 06 00 46 91 F9"));
+}
+
+// A background job's read of its terminal fails with EIO while the bytes wait,
+// as the read of a failing line does. The receive reports that read's error
+// number at once, not what later calls of the port leave, nor a time-out.
+TEST(RtuFailingLine, ReadThatFailsWhileGatheringGivesItsErrorNumber) {
+  const PtyPair line;
+  const std::array<std::uint8_t, 7> reply{0x01, 0x04, 0x02, 0x43, 0x66, 0x08, 0x2A};
+  ASSERT_EQ(platform::WriteAll(line.MasterFd(), reply, ::write), 0);
+  const std::optional<int> code = RunAsBackgroundJob(
+      line.SlaveFd(),
+      [&] {
+        platform::SerialPort port;
+        if (port.Open(line.SlavePath()) != 0) {
+          return kNotOpen;
+        }
+        link::RtuTransport transport(port, kTestBaud, [](const std::string&) {});
+        transport.Receive();
+        const std::int32_t error = transport.State().LinkError;
+        return error > 0 && error < kNotOpen ? error : kNoErrorNumber;
+      },
+      kBoundMs);
+  EXPECT_EQ(code, EIO);
 }
 
 // Writes to the far end of a line as fast as it takes bytes, until stopped or
