@@ -7,6 +7,7 @@
 
 #include "link/deadline.h"
 #include "link/modbus_frames.h"
+#include "link/reply_match.h"
 #include "platform/clock.h"
 
 namespace kqvx::link {
@@ -38,10 +39,11 @@ RtuTransport::RtuTransport(platform::SerialPort& port, int baudRate, StatusLogge
 
 void RtuTransport::SendRtuRequest(std::uint8_t address, std::uint8_t functionCode,
                                   std::uint16_t registerNo, std::uint16_t countOrData, bool echo) {
+  const TSentRequest request = NextRequest(address, functionCode, countOrData);
   const auto frame = BuildRtuRequest(address, functionCode, registerNo, countOrData);
   const std::int32_t error =
       port_.WaitWritable(kWriteWaitMs) ? port_.Write(frame) : CodeForRequest(ErrSendTimeoutBase);
-  FinishSend(frame, error, echo);
+  FinishSend(request, frame, error, echo);
 }
 
 void RtuTransport::ReceiveRtuReply() {
@@ -78,8 +80,8 @@ RtuTransport::Gathered RtuTransport::GatherReply() {
   return {arrived, port_.LastError()};
 }
 
-// A reply that is no whole frame would be read as wrong values, so it is
-// reported, though handed on as it came.
+// A reply that is no whole frame, or not the answer to the last request, would
+// be read as wrong values, so it is reported, though handed on as it came.
 std::int32_t RtuTransport::GatherResult(const Gathered& gathered) const {
   if (gathered.error != 0) {
     return gathered.error;
@@ -87,9 +89,13 @@ std::int32_t RtuTransport::GatherResult(const Gathered& gathered) const {
   if (gathered.arrived == 0) {
     return CodeForRequest(ErrReceiveTimeoutBase);
   }
-  const bool whole = gathered.arrived <= static_cast<std::size_t>(MaxReplyLength) &&
-                     RtuCrcMatches(std::span(State().ReplyBuffer.Bytes).first(gathered.arrived));
-  return whole ? 0 : CodeForRequest(ErrBadCrcBase);
+  const auto frame = std::span(State().ReplyBuffer.Bytes).first(gathered.arrived);
+  if (gathered.arrived > static_cast<std::size_t>(MaxReplyLength) || !RtuCrcMatches(frame)) {
+    return CodeForRequest(ErrBadCrcBase);
+  }
+  const bool answers = !LastRequest() || (AnswersDeviceAndFunction(frame, true, *LastRequest()) &&
+                                          RtuByteCountFits(frame, *LastRequest()));
+  return answers ? 0 : CodeForRequest(ErrReceiveTimeoutBase);
 }
 
 void RtuTransport::DropInput() { port_.DropInput(kDropWaitMs); }

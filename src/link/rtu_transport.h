@@ -29,10 +29,11 @@ class RtuTransport final : public Transport {
                       std::uint16_t countOrData, bool echo);
   // Codes: 0; ErrRtuNoReply when no byte came within ReplyTimeoutMs; the error
   // number of the port's call that failed while gathering; -(counter) -
-  // ErrReceiveTimeoutBase when the port signalled input but none could be read;
-  // -(counter) - ErrBadCrcBase when what came is no whole frame (wrong CRC, cut
-  // at a pause, or longer than 512 bytes), with the bytes kept as they came.
-  // Counter: the next request's.
+  // ErrReceiveTimeoutBase when the port signalled input but none could be read,
+  // or when what came is not the last request's answer (another address or
+  // function, another byte count); -(counter) - ErrBadCrcBase when what came is
+  // no whole frame (wrong CRC, cut at a pause, or longer than 512 bytes). The
+  // bytes are kept as they came. Counter: the next request's.
   void ReceiveRtuReply();
 
   void Send(std::uint8_t device, std::uint8_t functionCode, std::uint16_t registerNo,

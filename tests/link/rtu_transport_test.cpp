@@ -70,6 +70,44 @@ TEST_F(RtuTransportTest, OversizedReplyIsCutAt512AndIsNoWholeFrame) {
   EXPECT_EQ(Buffer().At(513), 0) << "nothing past 512";
 }
 
+// Whole frames with a sound CRC that are still not the answer to the request:
+// no data is read from them, and they are kept as they came, for the dump.
+TEST_F(RtuTransportTest, ReplyThatIsNotTheAnswerIsReportedAndKept) {
+  struct Case {
+    const char* name;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"another address", Fault::Altered(0, 2)},
+      {"another function", Fault::Altered(1, 3)},
+      {"a short byte count", Fault::Altered(2, kPollDataBytes - 2)},
+  };
+  for (const Case& c : cases) {
+    sim_.InjectFault(c.fault);
+    Poll();
+    EXPECT_EQ(State().LinkError, -(2000000 + State().RequestId)) << c.name;
+    EXPECT_EQ(State().ReplyLength, kPollReplyLength) << c.name;
+    EXPECT_EQ(Buffer().At(1 + static_cast<int>(c.fault.at)), c.fault.value) << c.name;
+  }
+  Poll();
+  EXPECT_EQ(State().LinkError, 0) << "the line is in step again";
+}
+
+// A serial line carries no transaction identifier: a reply that comes after its
+// request timed out is told from the next request's answer by its byte count.
+TEST_F(RtuTransportTest, ReplyTooLateForItsRequestIsNoAnswerToTheNext) {
+  constexpr std::uint16_t kModules = 286;
+  sim_.InjectFault(Fault::Delay(700).ForRegister(kMainValueRegister));
+  sim_.InjectFault(Fault::Silence().ForRegister(kModules));
+  Poll();
+  EXPECT_EQ(State().LinkError, 1) << "no reply within 500 ms";
+  transport_->Send(1, 4, kModules, 16, false);
+  transport_->Receive();
+  EXPECT_EQ(State().LinkError, -2000002);
+  EXPECT_EQ(State().ReplyLength, kPollReplyLength);
+  ExpectMainValueData();
+}
+
 TEST_F(RtuTransportTest, ShortPauseInsideAReplyIsBridged) {
   sim_.InjectFault(Fault::Split(10));
   Poll();
