@@ -77,13 +77,9 @@ class ModuleFaultTest : public PollingTest,
 
 TEST_P(ModuleFaultTest, KeepsTheLastWholeBlocksAndPostsNoModuleEvent) {
   const ModuleFaultCase& faulty = GetParam();
-  InstrumentSimulator& sim = Simulate({.kind = faulty.kind});
-  shell::Settings.PollDelayMs = 500;  // quiet between polls, so the fault meets the second
-  StartTcp();
-  ASSERT_TRUE(WaitForEvent(faulty.moduleEvent));
-  ASSERT_TRUE(WaitForEvent(shell::evValuesReady));
+  InstrumentSimulator& sim =
+      FaultTheSecondPoll(faulty.kind, 500, Fault::Exception(4).ForRegister(faulty.faultyRegister));
   sim.SetRelayBits(3);
-  sim.InjectFault(Fault::Exception(4).ForRegister(faulty.faultyRegister));
   ASSERT_TRUE(WaitForEvent(shell::evValuesReady, 3));
 
   const std::vector<DeviceEvent> significant = Significant();
@@ -116,11 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 // (V01's last, 132, as the relay bits), the module and clock blocks are that
 // poll's own answers, and the next poll is whole again.
 TEST_F(PollingTest, LateMainValueReplyIsTakenForNoOtherRequestsReply) {
-  InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv3});
-  shell::Settings.PollDelayMs = 500;  // quiet between polls, so the fault meets the second
-  StartTcp();
-  ASSERT_TRUE(WaitForEvent(shell::evValuesReady));
-  sim.InjectFault(Fault::Delay(700).ForRegister(kMainValueRegister));
+  FaultTheSecondPoll(InstrumentKind::kKqv3, 500, Fault::Delay(700).ForRegister(kMainValueRegister));
   ASSERT_TRUE(WaitForEvent(shell::evValuesReady, 3));
 
   ASSERT_EQ(polls.size(), 3u);
