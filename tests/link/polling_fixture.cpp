@@ -89,6 +89,16 @@ void PollingTest::StartRtu() {
   thread = platform::Thread::Create<link::TSerialTh>();
 }
 
+InstrumentSimulator& PollingTest::FaultTheSecondPoll(InstrumentKind kind, int quietMs,
+                                                     const Fault& fault) {
+  InstrumentSimulator& sim = Simulate({.kind = kind});
+  shell::Settings.PollDelayMs = quietMs;
+  StartTcp();
+  EXPECT_TRUE(WaitForEvent(shell::evValuesReady));
+  sim.InjectFault(fault);
+  return sim;
+}
+
 void PollingTest::Run(std::shared_ptr<platform::Thread> polling) {
   thread = std::move(polling);
   ASSERT_TRUE(thread->Start());
