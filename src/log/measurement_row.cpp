@@ -2,6 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "platform/date_time.h"
@@ -46,7 +49,29 @@ void AppendNumber(std::string& text, Number value, Format... format) {
   text.append(first, end);
 }
 
+// Values below this size in hundredths fit a 64-bit integer.
+constexpr long double kExactHundredthsBelow = 9e18L;
+
+// "%.2f": the value in hundredths, rounded half to even as printf rounds it.
+// A long double holds the product of a double and 100 exactly, so the one
+// rounding is that of printf; this is many times faster than to_chars, which
+// serves the values that are no numbers or too large for the integer.
 void AppendFixed2(std::string& text, double value) {
+  const long double hundredths = static_cast<long double>(value) * 100;
+  if constexpr (std::numeric_limits<long double>::digits >= 64) {
+    if (std::fabs(hundredths) < kExactHundredthsBelow) {
+      const auto whole = static_cast<std::uint64_t>(std::llrint(std::fabs(hundredths)));
+      if (std::signbit(value)) {
+        text += '-';  // also for values that round to zero, as printf writes them
+      }
+      AppendNumber(text, whole / 100);
+      const auto cents = static_cast<char>(whole % 100);
+      text += '.';
+      text += static_cast<char>('0' + cents / 10);
+      text += static_cast<char>('0' + cents % 10);
+      return;
+    }
+  }
   AppendNumber(text, value, std::chars_format::fixed, 2);
 }
 

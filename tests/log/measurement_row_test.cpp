@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "log/example_record.h"
@@ -60,16 +62,38 @@ TEST(MeasurementRow, NegativeAndZeroValuesAndCounters) {
   EXPECT_TRUE(row.ends_with("\t-5\t2147483647\n")) << row;
 }
 
-// The bytes of "%.2f" in the C locale, also for ties, huge values and values
-// that are no numbers.
+// The bytes of "%.2f" in the C locale, for the value that is field 3 of the row.
+void ExpectPrintfBytes(double value) {
+  TMeasurementRecord record = ExampleRecord();
+  record.V01 = value;
+  char text[400];
+  std::snprintf(text, sizeof text, "\t1\t%.2f\t", value);
+  EXPECT_NE(RowOf(record).find(text), std::string::npos) << text;
+}
+
+// Ties in hundredths that binary can hold round to even; the others as their
+// binary value lies; small negative values keep their sign.
 TEST(MeasurementRow, ValuesAsPrintfWritesThem) {
-  for (const double value : {0.125, 0.375, 1.005, 2.675, -0.0, -1e-20, 1e20, -3.4e38, 1e300,
-                             HUGE_VAL, -HUGE_VAL, std::nan("")}) {
-    TMeasurementRecord record = ExampleRecord();
-    record.V01 = value;
-    char text[400];
-    std::snprintf(text, sizeof text, "\t1\t%.2f\t", value);
-    EXPECT_NE(RowOf(record).find(text), std::string::npos) << text;
+  for (const double value : {0.125, 0.375, -0.625, 1234.125, 1234.375, 1.005, 2.675, 0.015,
+                             -0.001, -0.0, 0.0, -1e-20, 5e-324, 1e16, 9.2e16, 1e17, -3.4e38,
+                             1e300, HUGE_VAL, -HUGE_VAL, std::nan(""), -std::nan("")}) {
+    ExpectPrintfBytes(value);
+  }
+}
+
+// Doubles of every exponent, from their bits.
+TEST(MeasurementRow, AnyDoubleAsPrintfWritesIt) {
+  std::mt19937_64 bits(20261213);
+  for (int i = 0; i < 20000; ++i) {
+    ExpectPrintfBytes(std::bit_cast<double>(bits()));
+  }
+}
+
+// Measured values: four decimals, as the link rounds them.
+TEST(MeasurementRow, FourDecimalValuesAsPrintfWritesThem) {
+  for (int i = -200000; i <= 200000; i += 7) {
+    ExpectPrintfBytes(i / 10000.0);
+    ExpectPrintfBytes(i * 13.0001);
   }
 }
 
