@@ -77,10 +77,17 @@ bool TWenkKQVx::FormCloseQuery() {
   return answer == BoxResult::Yes;
 }
 
+// The window closes even when no writer could be made (the error is shown and
+// the snapshots stay for the program's end).
 void TWenkKQVx::FormClose() {
-  const log::TLogWriteResult result = log::StartLogWrite();
-  kqvxstb->SetSimpleText(log::CloseResultText(result));
-  kqvxstb->Repaint();
+  try {
+    const log::TLogWriteResult result = log::StartLogWrite();
+    kqvxstb->SetSimpleText(log::CloseResultText(result));
+    kqvxstb->Repaint();
+  } catch (...) {
+    shell::FormHandle.store(0);
+    throw;
+  }
   shell::FormHandle.store(0);
 }
 
