@@ -1,13 +1,18 @@
 #include "main_program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "log/hand_over.h"
+#include "log/log_exit.h"
 #include "platform/gui/application.h"
+#include "platform/gui/session_events.h"
 #include "shell/command_line.h"
 #include "shell/device_event.h"
+#include "shell/help_about.h"
 #include "shell/settings.h"
 #include "shell/startup_options.h"
 #include "window/panelmon.h"
@@ -34,6 +39,7 @@ void PostStartupEvents(const shell::StartupRequests& requests) {
 }  // namespace
 
 int MainProgram(int argc, char** argv) {
+  log::InitLogWriter();
   Application& application = Application::Instance();
   application.SetTitle("KQVx Logger");
   if (!application.Initialize(argc, argv)) {
@@ -42,16 +48,21 @@ int MainProgram(int argc, char** argv) {
   }
   window::TWenkKQVx mainForm;
   application.SetMainWindow(mainForm.Window());
+  platform::gui::InstallSessionHandlers(
+      {[&] { mainForm.VlastnostiAplikacieQueryEndSession(); },
+       [&] { mainForm.VlastnostiAplikacieEndSession(); }, &log::FinishLogAtExit});
   // The toolkit has removed its own options from the arguments by now.
   const shell::CommandLine commandLine(std::vector<std::string>(argv, argv + argc));
   const shell::StartupRequests requests = shell::ApplyCommandLine(commandLine, shell::Settings);
   PostStartupEvents(requests);
   if (requests.ShowHelp) {
-    application.MessageBox(shell::HelpText, "", platform::gui::BoxKind::Information,
-                           platform::gui::BoxButtons::Ok);
+    shell::ShowInformationBox(shell::HelpText);
   }
   application.Run();
-  return 0;
+  log::FinishLogAtExit();
+  // A polling thread may still be ending: no destructor may run under it.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace kqvx

@@ -4,7 +4,8 @@
 
 namespace kqvx {
 
-// Returns the exit status: 0 once the main window has closed, 1 without a display.
+// Without a display returns 1. Once the main window has closed, waits for the
+// measurement file writer and ends the process with status 0.
 int MainProgram(int argc, char** argv);
 
 }  // namespace kqvx

@@ -13,10 +13,14 @@
 namespace kqvx::link {
 namespace {
 
-// Reads of data byte `k` onwards of the last reply.
+// Reads of data byte `k` onwards of the last reply. A reply that did not come
+// whole, is another request's or is an exception reply reads as zero bytes, as
+// nothing: its texts are empty, not whatever an earlier reply left behind.
 class LastReply {
  public:
   explicit LastReply(InstrumentLink& link) : transport_(link.LinkTransport()) {}
+
+  bool CarriesData() const { return ReplyCarriesData(transport_); }
 
   std::uint8_t Byte(int k) const { return Buffer().At(transport_.DataPos(k)); }
   std::string Fixed(int k, int length) const {
@@ -36,7 +40,11 @@ class LastReply {
   std::uint8_t FunctionCode() const { return Buffer().At(transport_.FunctionCodePos()); }
 
  private:
-  const TReplyBuffer& Buffer() const { return transport_.State().ReplyBuffer; }
+  const TReplyBuffer& Buffer() const {
+    return CarriesData() ? transport_.State().ReplyBuffer : kNothing;
+  }
+
+  static constexpr TReplyBuffer kNothing{};
 
   Transport& transport_;
 };
@@ -119,8 +127,10 @@ void IdentifyInstrument(InstrumentLink& link) {
     IdentifyKqv3(link, name);
   }
   ReadBlock(link, TypeBlock);
-  const std::string typeText = reply.Fixed(TypeTextOffset, TypeTextLength) + "." +
-                               reply.Fixed(FirmwareOffset, FirmwareLength);
+  const std::string typeText = reply.CarriesData()
+                                   ? reply.Fixed(TypeTextOffset, TypeTextLength) + "." +
+                                         reply.Fixed(FirmwareOffset, FirmwareLength)
+                                   : std::string();
   EditInstrumentInfo([&](TInstrumentInfo& info) { info.FirmwareText = typeText; });
   if (Contains(typeText, "KQV1")) {
     IdentifyKqv1(link);

@@ -6,9 +6,10 @@
 
 namespace kqvx::link {
 
-// Once per connection, before the poll loop. Replies are not checked: a reply
-// that failed leaves the previous one's bytes to be read, and the type tests
-// then normally fail. Sets IsKQV3, InstrumentInfo and DataFolder; posts
+// Once per connection, before the poll loop. Only a reply that came whole and
+// answers its request is read; any other reads as zero bytes, so its texts are
+// empty, its numbers 0 and its MAC texts those of six zero bytes, and the type
+// tests then fail. Sets IsKQV3, InstrumentInfo and DataFolder; posts
 // evInstrumentKind, evDO1Present, evDO2Present and evNetworkInfoReady.
 void IdentifyInstrument(InstrumentLink& link);
 

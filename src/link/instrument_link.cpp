@@ -16,7 +16,15 @@ bool ReplyCarriesData(const Transport& transport) {
   return state.LinkError == 0 && !IsExceptionReply(state.ReplyBuffer, transport.FunctionCodePos());
 }
 
+// The loop-turn mark comes a hundred times a second; while it stands in the
+// window already, posting it again would only wake the GUI thread to change
+// nothing. Each polling thread remembers its own last mark.
 void PostActivity(char mark) {
+  thread_local char lastPosted = '\0';
+  if (mark == '*' && lastPosted == '*') {
+    return;
+  }
+  lastPosted = mark;
   shell::PostDeviceEvent(shell::evActivity, static_cast<unsigned char>(mark));
 }
 

@@ -29,8 +29,8 @@ class InstrumentLink {
 // Reads the input registers of `block` (without echo) and receives the reply.
 void ReadBlock(InstrumentLink& link, TRegisterBlock block);
 
-// Whether the last reply came whole and is no exception reply, so that its
-// data bytes are the instrument's.
+// Whether the last reply came whole, answers its request and is no exception
+// reply, so that its data bytes are the instrument's answer.
 bool ReplyCarriesData(const Transport& transport);
 
 // evActivity with the code of `mark`: '*' a loop turn, '>' '<' a poll, '1' '2' a command.

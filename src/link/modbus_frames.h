@@ -12,6 +12,8 @@ namespace kqvx::link {
 
 // Result codes of a send or receive besides 0 and the system's error numbers.
 // The timeouts and the bad CRC carry the request counter: -(counter) - base.
+// A receive that got a whole reply which is not its request's answer reports
+// the receive time-out: no answer came.
 inline constexpr std::int32_t ErrSendTimeoutBase = 1000000;
 inline constexpr std::int32_t ErrReceiveTimeoutBase = 2000000;
 inline constexpr std::int32_t ErrBadCrcBase = 3000000;

@@ -21,8 +21,17 @@ struct TPendingCommand {
   std::uint16_t CountOrData = 0;  // quantity (reads) or value (single writes)
 };
 
-// GUI thread only: the window writes it, Kind last; the polling thread takes it
-// through the synchronous call, which runs on the GUI thread too.
+// GUI thread only: the window writes it through PostCommand; the polling thread
+// takes it through the synchronous call, which runs on the GUI thread too.
 extern TPendingCommand PendingCommand;
+
+// GUI thread: writes `command` into PendingCommand, Kind last, and tells the
+// polling thread that a command waits.
+void PostCommand(const TPendingCommand& command);
+// Any thread: whether a command may wait. The polling thread asks the GUI
+// thread for it only then, instead of waking it at every loop turn.
+bool CommandPosted();
+// GUI thread: PendingCommand is taken (or dropped).
+void ClearCommandPosted();
 
 }  // namespace kqvx::link

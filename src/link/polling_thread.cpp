@@ -88,7 +88,9 @@ void PollingThread::RunLoop() {
 // A command takes the place of the poll of its turn; a poll still due runs in
 // the next turn.
 void PollingThread::RunTurn() {
-  Synchronize([this] { TakeCommand(); });
+  if (CommandPosted()) {
+    Synchronize([this] { TakeCommand(); });
+  }
   PostActivity('*');
   platform::SleepMs(kTurnMs);
   const TPendingCommand command = std::exchange(FCommand, TPendingCommand{});
@@ -108,6 +110,7 @@ void PollingThread::AbandonLink(const std::string& text) {
 void PollingThread::ShowStatus() { shell::AddCommLog(FStatusText); }
 
 void PollingThread::TakeCommand() {
+  ClearCommandPosted();
   if (PendingCommand.Kind != ckNone) {
     FCommand = PendingCommand;
     PendingCommand.Kind = ckNone;

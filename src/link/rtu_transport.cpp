@@ -7,6 +7,7 @@
 
 #include "link/deadline.h"
 #include "link/modbus_frames.h"
+#include "link/reply_match.h"
 #include "platform/clock.h"
 
 namespace kqvx::link {
@@ -38,10 +39,11 @@ RtuTransport::RtuTransport(platform::SerialPort& port, int baudRate, StatusLogge
 
 void RtuTransport::SendRtuRequest(std::uint8_t address, std::uint8_t functionCode,
                                   std::uint16_t registerNo, std::uint16_t countOrData, bool echo) {
+  const TSentRequest request = NextRequest(address, functionCode, countOrData);
   const auto frame = BuildRtuRequest(address, functionCode, registerNo, countOrData);
   const std::int32_t error =
       port_.WaitWritable(kWriteWaitMs) ? port_.Write(frame) : CodeForRequest(ErrSendTimeoutBase);
-  FinishSend(frame, error, echo);
+  FinishSend(request, frame, error, echo);
 }
 
 void RtuTransport::ReceiveRtuReply() {
@@ -49,21 +51,25 @@ void RtuTransport::ReceiveRtuReply() {
     FinishReceive(0, ErrRtuNoReply);
     return;
   }
-  const std::size_t arrived = GatherReply();
-  const auto kept = static_cast<std::int32_t>(std::min<std::size_t>(arrived, MaxReplyLength));
-  FinishReceive(kept, GatherResult(arrived));
+  const Gathered gathered = GatherReply();
+  const auto kept =
+      static_cast<std::int32_t>(std::min<std::size_t>(gathered.arrived, MaxReplyLength));
+  FinishReceive(kept, GatherResult(gathered));
 }
 
 // Reads packet after packet into ReplyBuffer from position 1 while more is
 // waiting 50 ms after the last, so that shorter pauses inside a reply are
-// bridged. Bytes past MaxReplyLength are read and dropped. Returns how many
-// bytes came in all.
-std::size_t RtuTransport::GatherReply() {
+// bridged. Bytes past MaxReplyLength are read and dropped. A failed read ends
+// the gathering, so that its error number is the one reported.
+RtuTransport::Gathered RtuTransport::GatherReply() {
   const Deadline limit(gatherLimitMs_);
   const auto room = std::span(State().ReplyBuffer.Bytes).first(MaxReplyLength);
   std::size_t arrived = 0;
   while (port_.WaitingBytes() > 0 && !limit.Passed()) {
     const std::vector<std::uint8_t> packet = port_.ReadPacket(kPacketWaitMs);
+    if (port_.LastError() != 0) {
+      break;
+    }
     if (arrived < room.size()) {
       const std::size_t kept = std::min(packet.size(), room.size() - arrived);
       std::copy_n(packet.begin(), kept, room.begin() + static_cast<std::ptrdiff_t>(arrived));
@@ -71,21 +77,25 @@ std::size_t RtuTransport::GatherReply() {
     arrived += packet.size();
     platform::SleepMs(kEndOfReplyGapMs);
   }
-  return arrived;
+  return {arrived, port_.LastError()};
 }
 
-// A reply that is no whole frame would be read as wrong values, so it is
-// reported, though handed on as it came.
-std::int32_t RtuTransport::GatherResult(std::size_t arrived) const {
-  if (arrived == 0) {
+// A reply that is no whole frame, or not the answer to the last request, would
+// be read as wrong values, so it is reported, though handed on as it came.
+std::int32_t RtuTransport::GatherResult(const Gathered& gathered) const {
+  if (gathered.error != 0) {
+    return gathered.error;
+  }
+  if (gathered.arrived == 0) {
     return CodeForRequest(ErrReceiveTimeoutBase);
   }
-  if (port_.LastError() != 0) {
-    return port_.LastError();
+  const auto frame = std::span(State().ReplyBuffer.Bytes).first(gathered.arrived);
+  if (gathered.arrived > static_cast<std::size_t>(MaxReplyLength) || !RtuCrcMatches(frame)) {
+    return CodeForRequest(ErrBadCrcBase);
   }
-  const bool whole = arrived <= static_cast<std::size_t>(MaxReplyLength) &&
-                     RtuCrcMatches(std::span(State().ReplyBuffer.Bytes).first(arrived));
-  return whole ? 0 : CodeForRequest(ErrBadCrcBase);
+  const bool answers = !LastRequest() || (AnswersDeviceAndFunction(frame, true, *LastRequest()) &&
+                                          RtuByteCountFits(frame, *LastRequest()));
+  return answers ? 0 : CodeForRequest(ErrReceiveTimeoutBase);
 }
 
 void RtuTransport::DropInput() { port_.DropInput(kDropWaitMs); }

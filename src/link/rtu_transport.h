@@ -27,11 +27,13 @@ class RtuTransport final : public Transport {
   // the port could not be written within 10 ms (counter: the request's own).
   void SendRtuRequest(std::uint8_t address, std::uint8_t functionCode, std::uint16_t registerNo,
                       std::uint16_t countOrData, bool echo);
-  // Codes: 0; ErrRtuNoReply when no byte came within ReplyTimeoutMs; the port's
-  // error number; -(counter) - ErrReceiveTimeoutBase when the port signalled
-  // input but none could be read; -(counter) - ErrBadCrcBase when what came is
-  // no whole frame (wrong CRC, cut at a pause, or longer than 512 bytes), with
-  // the bytes kept as they came. Counter: the next request's.
+  // Codes: 0; ErrRtuNoReply when no byte came within ReplyTimeoutMs; the error
+  // number of the port's call that failed while gathering; -(counter) -
+  // ErrReceiveTimeoutBase when the port signalled input but none could be read,
+  // or when what came is not the last request's answer (another address or
+  // function, another byte count); -(counter) - ErrBadCrcBase when what came is
+  // no whole frame (wrong CRC, cut at a pause, or longer than 512 bytes). The
+  // bytes are kept as they came. Counter: the next request's.
   void ReceiveRtuReply();
 
   void Send(std::uint8_t device, std::uint8_t functionCode, std::uint16_t registerNo,
@@ -44,8 +46,13 @@ class RtuTransport final : public Transport {
   bool IsRtu() const override { return true; }
 
  private:
-  std::size_t GatherReply();
-  std::int32_t GatherResult(std::size_t arrived) const;
+  struct Gathered {
+    std::size_t arrived;  // bytes read in all, also those past MaxReplyLength
+    int error;            // of the call that ended the gathering by failing, else 0
+  };
+
+  Gathered GatherReply();
+  std::int32_t GatherResult(const Gathered& gathered) const;
 
   platform::SerialPort& port_;
   std::int32_t gatherLimitMs_;

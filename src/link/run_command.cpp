@@ -19,21 +19,28 @@ void Send(Transport& transport, const TPendingCommand& command, bool echo) {
   transport.Receive();
 }
 
-std::string ReplyExceptionText(const Transport& transport) {
-  return ExceptionText(transport.State().ReplyBuffer, transport.FunctionCodePos());
+// The exception text of the command's answer; when what came is not its answer
+// (no reply, part of one, another request's), the receive's code instead, so
+// that the log never passes an earlier reply off as this command's.
+std::string ReplyNote(const Transport& transport) {
+  const LinkState& state = transport.State();
+  if (state.LinkError != 0) {
+    return "Recv Err: " + IntToText(state.LinkError);
+  }
+  return ExceptionText(state.ReplyBuffer, transport.FunctionCodePos());
 }
 
 void LogReply(const Transport& transport, const StatusLogger& log) {
   const LinkState& state = transport.State();
-  log("Received " + IntToText(state.ReplyLength) + "  " + ReplyExceptionText(transport));
+  log("Received " + IntToText(state.ReplyLength) + "  " + ReplyNote(transport));
   log(HexDump(state.ReplyBuffer, state.ReplyLength));
   const int textLength =
       transport.IsRtu() ? std::max(state.ReplyLength - kRtuCrcLength, 0) : state.ReplyLength;
   log(AsciiDump(state.ReplyBuffer, textLength));
 }
 
-void LogException(const Transport& transport, const StatusLogger& log) {
-  const std::string text = ReplyExceptionText(transport);
+void LogNote(const Transport& transport, const StatusLogger& log) {
+  const std::string text = ReplyNote(transport);
   if (!text.empty()) {
     log(text);
   }
@@ -51,7 +58,7 @@ void RunCommand(Transport& transport, const TPendingCommand& command, const Stat
     case ckSilent:
       PostActivity('2');
       Send(transport, command, false);
-      LogException(transport, log);
+      LogNote(transport, log);
       break;
     case ckNone:
       break;

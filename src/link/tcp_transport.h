@@ -3,7 +3,9 @@
 // identifier, and replies read up to the end of the frame their header announces.
 
 #include <cstdint>
+#include <span>
 
+#include "link/deadline.h"
 #include "link/transport.h"
 #include "platform/tcp_socket.h"
 
@@ -21,12 +23,14 @@ class TcpTransport final : public Transport {
   // socket could not be written within 50 ms (id: the request's own).
   void SendTcpRequest(std::uint8_t unit, std::uint8_t functionCode, std::uint16_t registerNo,
                       std::uint16_t countOrData, bool echo);
-  // Reads until the frame is complete (6 + its length field, at most 512
-  // bytes); what follows it stays on the socket. Codes: 0; the socket's error
-  // number (104 when the peer closed), with ReplyLength the read's result (0,
-  // or -1 on an error) unless part of the frame had come; or, when the frame
-  // is not complete within TcpReplyTimeoutMs, -(id) - ErrReceiveTimeoutBase
-  // with what came so far (id: the next request's).
+  // Reads frame after frame until one carries the last request's transaction
+  // identifier (a frame is 6 + its length field, at most 512 bytes); frames
+  // with another are dropped, and what follows the answer stays on the socket.
+  // Codes: 0; the socket's error number (104 when the peer closed), with
+  // ReplyLength the read's result (0, or -1 on an error) unless part of the
+  // frame had come; or -(id) - ErrReceiveTimeoutBase (id: the next request's)
+  // when no answer is complete within TcpReplyTimeoutMs, with what came of it
+  // so far, and when the answer comes from another unit or function, with it.
   void ReceiveTcpReply();
 
   void Send(std::uint8_t device, std::uint8_t functionCode, std::uint16_t registerNo,
@@ -39,6 +43,19 @@ class TcpTransport final : public Transport {
   bool IsRtu() const override { return false; }
 
  private:
+  struct FrameRead {
+    int length;          // bytes in ReplyBuffer, or the failed read's result
+    std::int32_t error;  // 0 for a whole frame
+  };
+
+  // One frame into ReplyBuffer from position 1, within `deadline`.
+  FrameRead ReadFrame(const Deadline& deadline);
+  // Whether the frame of `length` bytes carries the last request's identifier.
+  bool IsAnswerId(int length) const;
+  // 0 when it comes from the unit and function asked, else the time-out code.
+  std::int32_t JudgeAnswer(int length) const;
+  std::span<const std::uint8_t> Frame(int length) const;
+
   platform::TcpSocket& socket_;
 };
 

@@ -16,12 +16,19 @@ std::int32_t Transport::CodeForRequest(std::int32_t base) const {
   return -static_cast<std::int32_t>(state_.RequestId) - base;
 }
 
-void Transport::FinishSend(std::span<const std::uint8_t> request, std::int32_t error, bool echo) {
+TSentRequest Transport::NextRequest(std::uint8_t device, std::uint8_t functionCode,
+                                    std::uint16_t countOrData) const {
+  return {state_.RequestId, device, functionCode, countOrData};
+}
+
+void Transport::FinishSend(const TSentRequest& request, std::span<const std::uint8_t> frame,
+                           std::int32_t error, bool echo) {
+  lastRequest_ = request;
   state_.LinkError = error;
   shell::PostDeviceEvent(shell::evSendResult, error);
   state_.RequestId = NextTransactionId(state_.RequestId);
   if (echo) {
-    logger_(FrameText(request));
+    logger_(FrameText(frame));
   }
 }
 

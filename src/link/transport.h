@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "link/link_state.h"
+#include "link/reply_match.h"
 
 namespace kqvx::link {
 
@@ -29,7 +31,9 @@ class Transport {
   virtual void Send(std::uint8_t device, std::uint8_t functionCode, std::uint16_t registerNo,
                     std::uint16_t countOrData, bool echo) = 0;
   // Takes one reply into ReplyBuffer from position 1, at most MaxReplyLength
-  // bytes, and posts evReceiveResult with its code.
+  // bytes, and posts evReceiveResult with its code. Only a reply that came whole
+  // and answers the last request gives 0; one that is another's is reported with
+  // -(RequestId) - ErrReceiveTimeoutBase, as no answer, and kept as it came.
   virtual void Receive() = 0;
   // Reads and drops input left over from earlier replies.
   virtual void DropInput() = 0;
@@ -47,14 +51,22 @@ class Transport {
 
   // -(RequestId) - base: a failure code that names the request it concerns.
   std::int32_t CodeForRequest(std::int32_t base) const;
-  // What every send ends with: its code and event, the next id, the echo.
-  void FinishSend(std::span<const std::uint8_t> request, std::int32_t error, bool echo);
+  // The request about to go out with RequestId.
+  TSentRequest NextRequest(std::uint8_t device, std::uint8_t functionCode,
+                           std::uint16_t countOrData) const;
+  // What every send ends with: its code and event, the next id, the echo. From
+  // here on, replies are judged against `request`, sent or not.
+  void FinishSend(const TSentRequest& request, std::span<const std::uint8_t> frame,
+                  std::int32_t error, bool echo);
+  // The last request, whose answer a receive waits for; none before the first.
+  const std::optional<TSentRequest>& LastRequest() const { return lastRequest_; }
   // What every receive ends with: its length and code, and the event.
   void FinishReceive(std::int32_t length, std::int32_t error);
 
  private:
   LinkState state_;
   StatusLogger logger_;
+  std::optional<TSentRequest> lastRequest_;
 };
 
 }  // namespace kqvx::link

@@ -2,8 +2,8 @@
 
 #include "platform/guarded_call.h"
 #include "platform/gui/application.h"
+#include "shell/comm_log.h"
 #include "shell/device_event.h"
-#include "shell/settings.h"
 
 namespace kqvx::window {
 
@@ -13,7 +13,14 @@ using platform::gui::Message;
 TWenkKQVx::TWenkKQVx() {
   SetCaption("Wenk KQVx Energy Logger");
   SetClientSize(733, 186);
+  CreateMenu();
+  CreatePages();
+  CreateStatusBar();
+  restoretimer = std::make_unique<Timer>("restoretimer", 1000);
+  restoretimer->OnTimer = [this] { restoretimerTimer(); };
+  OnCloseQuery = [this] { return FormCloseQuery(); };
   OnClose = [this] { FormClose(); };
+  OnKeyUp = [this](unsigned keyCode, unsigned shiftState) { FormKeyUp(keyCode, shiftState); };
   // The application shows the main window as its loop starts, before it hands
   // out the queued start-up events; "show" comes first.
   g_signal_connect(Window(), "show", G_CALLBACK(&TWenkKQVx::OnShowSignal), this);
@@ -21,15 +28,7 @@ TWenkKQVx::TWenkKQVx() {
   FormCreate();
 }
 
-void TWenkKQVx::WMDeviceEvent(const Message& message) {
-  switch (message.wParam) {
-    case shell::evMinimizeRequest:
-      Application::Instance().Minimize();
-      break;
-    default:
-      break;
-  }
-}
+TWenkKQVx::~TWenkKQVx() { shell::SetCommLogSink({}); }
 
 void TWenkKQVx::OnMessage(const Message& message) {
   if (message.msg == shell::WM_DEVICEEVENT) {
@@ -37,19 +36,19 @@ void TWenkKQVx::OnMessage(const Message& message) {
   }
 }
 
-// Replaces the title that the program entry set before creating the window.
-void TWenkKQVx::ApplyApplicationProperties() {
-  Application::Instance().SetTitle(" KQVx Modbus TCP communication logger ");
+void TWenkKQVx::CreateStatusBar() {
+  kqvxstb = std::make_unique<StatusBar>("kqvxstb");
+  kqvxstb->PlaceIn(ClientArea(), 0, 165, 733, 21);
+  kqvxstb->SetAutoHint(true);
 }
 
-// The program entry posts its start-up events right after creation: they need
-// the handle by then.
-void TWenkKQVx::FormCreate() { shell::FormHandle.store(Handle()); }
-
-void TWenkKQVx::FormShow() { SavedDeviceAddress = shell::Settings.DeviceAddress.load(); }
-
-// Whatever a thread still posts from now on reaches no window.
-void TWenkKQVx::FormClose() { shell::FormHandle.store(0); }
+// Replaces the title that the program entry set before creating the window.
+void TWenkKQVx::ApplyApplicationProperties() {
+  Application& application = Application::Instance();
+  application.SetTitle(" KQVx Modbus TCP communication logger ");
+  application.SetHint(" KQVx Modbus TCP communication logger ");
+  application.SetHintPause(200);
+}
 
 void TWenkKQVx::OnShowSignal(GtkWidget*, gpointer self) {
   platform::CallGuarded("show", [self] { static_cast<TWenkKQVx*>(self)->FormShow(); });

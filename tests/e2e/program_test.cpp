@@ -73,7 +73,7 @@ TEST_F(ProgramTest, HelpBoxComesFirstThenTheWindowShowsAndHandlesTheStartupReque
   const ::Window box = display.WaitForWindow(program->Pid(), std::nullopt, kBound);
   ASSERT_NE(box, None) << program->Errors();
   EXPECT_THAT(display.VisibleWindows(program->Pid()), ElementsAre(box));
-  EXPECT_EQ(display.NameOf(box), "");
+  EXPECT_EQ(display.NameOf(box), "Information");
   shell::InitDefaults();
   EXPECT_EQ(BoxText(display, box), shell::HelpText);
 

@@ -55,6 +55,8 @@ std::vector<::Window> XClient::VisibleWindows(pid_t pid) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
         attributes.map_state == IsViewable && PidOf(children[i]) == pid) {
+      // A new caption wakes the waits for a window of that name.
+      XSelectInput(display_, children[i], PropertyChangeMask);
       windows.push_back(children[i]);
     }
   }

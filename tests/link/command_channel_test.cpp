@@ -18,16 +18,28 @@ namespace kqvx::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 constexpr std::uint16_t kFreeRegister = 100;  // no poll reads it
+constexpr std::uint16_t kInternalIo = 286;    // the last request of a KQV1's poll
 constexpr int kNoPollMs = 600000;             // only the first poll runs
+
+// A dump of register 6 over TCP after a KQV1's identification and first poll,
+// which took transaction ids 0 to 6.
+const std::vector<std::string> kTcpDumpOfRegister6 = {
+    "00 07 00 00 00 06 01 04 00 06 00 01", "Received 11  ", "00 07 00 00 00 05 01 04 02 43 66 ",
+    "         Cf"};
 
 class CommandTest : public PollingTest {
  protected:
-  // A running thread past its first poll.
-  InstrumentSimulator& Connect(Transport transport, int pollDelayMs = kNoPollMs) {
+  // A running thread past its first poll, which meets `faults`.
+  InstrumentSimulator& Connect(Transport transport, int pollDelayMs = kNoPollMs,
+                               const std::vector<Fault>& faults = {}) {
     InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv1, .transport = transport});
+    for (const Fault& fault : faults) {
+      sim.InjectFault(fault);
+    }
     shell::Settings.PollDelayMs = pollDelayMs;
     transport == Transport::kTcp ? StartTcp() : StartRtu();
     EXPECT_TRUE(WaitForEvent(shell::evValuesReady));
@@ -37,11 +49,7 @@ class CommandTest : public PollingTest {
 
   static void Put(link::TCommandKind kind, std::uint8_t function, std::uint16_t reg,
                   std::uint16_t countOrData) {
-    link::PendingCommand.Device = 1;
-    link::PendingCommand.FunctionCode = function;
-    link::PendingCommand.RegisterNo = reg;
-    link::PendingCommand.CountOrData = countOrData;
-    link::PendingCommand.Kind = kind;
+    link::PostCommand({kind, 1, function, reg, countOrData});
   }
 
   // The lines that the command adds, once the turn after it has begun.
@@ -72,19 +80,30 @@ class CommandTest : public PollingTest {
 
 TEST_F(CommandTest, TcpDumpOfANormalReply) {
   Connect(Transport::kTcp);
-  // Identification of a KQV1 and the first poll took transaction ids 0 to 6.
   EXPECT_THAT(LinesOf(link::ckDump, 4, kMainValueRegister, 1),
-              ElementsAre("00 07 00 00 00 06 01 04 00 06 00 01", "Received 11  ",
-                          "00 07 00 00 00 05 01 04 02 43 66 ", "         Cf"));
+              ElementsAreArray(kTcpDumpOfRegister6));
 }
 
-TEST_F(CommandTest, TcpDumpOfAnExceptionReply) {
+// The first poll's last reply comes after its time-out, while the command that
+// follows the poll waits for its answer: the dump is of the answer.
+TEST_F(CommandTest, TcpDumpIsOfItsOwnAnswerWhileALatePollReplyComes) {
+  Connect(Transport::kTcp, kNoPollMs, {Fault::Delay(700).ForRegister(kInternalIo)});
+  EXPECT_THAT(LinesOf(link::ckDump, 4, kMainValueRegister, 1),
+              ElementsAreArray(kTcpDumpOfRegister6));
+}
+
+// A command without an answer shows no exception text of an earlier reply.
+TEST_F(CommandTest, TcpDumpOfAnExceptionReplyAndOfNoReplyAfterIt) {
   InstrumentSimulator& sim = Connect(Transport::kTcp);
   sim.InjectFault(Fault::Exception(2).ForRegister(kFreeRegister));
   EXPECT_THAT(
       LinesOf(link::ckDump, 4, kFreeRegister, 1),
       ElementsAre("00 07 00 00 00 06 01 04 00 64 00 01", "Received 9  Error: Illegal data address",
                   "00 07 00 00 00 03 01 84 02 ", "         "));
+  sim.InjectFault(Fault::Silence().ForRegister(kFreeRegister));
+  EXPECT_THAT(
+      LinesOf(link::ckDump, 4, kFreeRegister, 1),
+      ElementsAre("00 08 00 00 00 06 01 04 00 64 00 01", "Received 0  Recv Err: -2000009", "", ""));
 }
 
 TEST_F(CommandTest, RtuDumpLeavesTheCrcOutOfTheText) {
@@ -96,6 +115,19 @@ TEST_F(CommandTest, RtuDumpLeavesTheCrcOutOfTheText) {
   EXPECT_EQ(dump[2].substr(0, 15), "01 04 02 43 66 ");
   EXPECT_EQ(dump[2].size(), 7u * 3u);
   EXPECT_EQ(dump[3], "   Cf");
+}
+
+// What arrived is dumped, and the log says that it is no answer to the command.
+TEST_F(CommandTest, RtuReplyThatIsNotTheAnswerIsDumpedAndSaidToBeNone) {
+  InstrumentSimulator& sim = Connect(Transport::kRtu);
+  sim.InjectFault(Fault::Altered(0, 2).ForRegister(kFreeRegister));
+  const std::vector<std::string> dump = LinesOf(link::ckDump, 4, kFreeRegister, 1);
+  ASSERT_EQ(dump.size(), 4u);
+  EXPECT_EQ(dump[1], "Received 7  Recv Err: -2000008");
+  EXPECT_EQ(dump[2].substr(0, 15), "02 04 02 00 00 ") << "from address 2";
+  sim.InjectFault(Fault::Altered(1, 3).ForRegister(0));
+  EXPECT_THAT(LinesOf(link::ckSilent, link::FcWriteSingleCoil, 0, 0xFF00),
+              ElementsAre("Recv Err: -2000009"));
 }
 
 TEST_F(CommandTest, SilentCommandLogsOnlyAnException) {

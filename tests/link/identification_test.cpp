@@ -113,6 +113,57 @@ TEST_P(KindTest, IdentifiesOverTcpAsUnitOneAndPollsItsBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTest, ::testing::ValuesIn(kKinds), CaseName{});
 
+class SilentPeerTest : public PollingTest, public ::testing::WithParamInterface<Transport> {};
+
+// The peer answers the names request and then nothing more. A request without
+// an answer reads as nothing: empty texts, 0 for numbers and relay presence, a
+// MAC of six zero bytes; not the bytes the names reply left in the buffer. The
+// KQV3 decision, made on the names reply, stands.
+TEST_P(SilentPeerTest, UnansweredRequestsGiveEmptyTextsNotLeftovers) {
+  InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv3, .transport = GetParam()});
+  sim.InjectFault(Fault::Delay(0).ForRegister(1888));  // answered at once
+  sim.InjectFault(Fault::Silence().ForReplies(Fault::kAllReplies));
+  link::EditInstrumentInfo([](link::TInstrumentInfo& info) {
+    info.FirmwareText = info.MacText = info.NetIp = info.NetMac = info.NetSsid = "Earlier";
+    info.NetPort = 1;
+  });
+  GetParam() == Transport::kTcp ? StartTcp() : StartRtu();
+  ASSERT_TRUE(WaitForEvent(shell::evConnected));
+
+  const std::vector<DeviceEvent> significant = Significant();
+  EXPECT_THAT(std::vector(significant.begin(),
+                          std::find(significant.begin(), significant.end(), DeviceEvent{71, 0})),
+              ElementsAre(DeviceEvent{72, 0}, DeviceEvent{20, 0}, DeviceEvent{20, 3},
+                          DeviceEvent{41, 0}, DeviceEvent{42, 0}, DeviceEvent{30, 0}));
+  const link::TInstrumentInfo info = link::InstrumentInfo();
+  EXPECT_EQ(info.MainUnitName, "KQV3-400 Main");
+  EXPECT_EQ(info.ModuleName, (Names{"QJ4.20 Temp", "QJ1.10 Clock", "QJ12.30 Net", ""}));
+  EXPECT_EQ(info.FirmwareText, "");
+  EXPECT_EQ(info.MacText, "Earlier") << "a KQV3 has no MAC text of its own";
+  EXPECT_EQ(info.NetPort, 0);
+  for (const std::string& text : {info.NetIp, info.NetRemoteIp, info.NetSubnet, info.NetGateway,
+                                  info.NetSsid, info.NetFirmware}) {
+    EXPECT_EQ(text, "");
+  }
+  EXPECT_EQ(info.NetMac, "00:00:00:00:00:00");
+  EXPECT_EQ(shell::DataFolder(), HomeFolder() + "/Documents/Wenk Daltrex Service/KQV3/" +
+                                     (GetParam() == Transport::kTcp ? "127.0.0.1/" : "DEV_1/"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, SilentPeerTest,
+                         ::testing::Values(Transport::kTcp, Transport::kRtu),
+                         [](const ::testing::TestParamInfo<Transport>& transport) {
+                           return transport.param == Transport::kTcp ? "Tcp" : "Rtu";
+                         });
+
+TEST_F(PollingTest, Kqv1MacWithoutAnAnswerIsThatOfZeroBytes) {
+  InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv1});
+  sim.InjectFault(Fault::Silence().ForRegister(2095));
+  StartTcp();
+  ASSERT_TRUE(WaitForEvent(shell::evConnected));
+  EXPECT_EQ(link::InstrumentInfo().MacText, "00:00:00:00:00:00  (000-000-000-000-000-000)");
+}
+
 TEST_F(PollingTest, Kqv3NetworkTextsAndFirstValuesOverTcp) {
   const InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv3});
   StartTcp();

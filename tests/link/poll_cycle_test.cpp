@@ -77,13 +77,9 @@ class ModuleFaultTest : public PollingTest,
 
 TEST_P(ModuleFaultTest, KeepsTheLastWholeBlocksAndPostsNoModuleEvent) {
   const ModuleFaultCase& faulty = GetParam();
-  InstrumentSimulator& sim = Simulate({.kind = faulty.kind});
-  shell::Settings.PollDelayMs = 500;  // quiet between polls, so the fault meets the second
-  StartTcp();
-  ASSERT_TRUE(WaitForEvent(faulty.moduleEvent));
-  ASSERT_TRUE(WaitForEvent(shell::evValuesReady));
+  InstrumentSimulator& sim =
+      FaultTheSecondPoll(faulty.kind, 500, Fault::Exception(4).ForRegister(faulty.faultyRegister));
   sim.SetRelayBits(3);
-  sim.InjectFault(Fault::Exception(4).ForRegister(faulty.faultyRegister));
   ASSERT_TRUE(WaitForEvent(shell::evValuesReady, 3));
 
   const std::vector<DeviceEvent> significant = Significant();
@@ -108,6 +104,37 @@ INSTANTIATE_TEST_SUITE_P(
                       // The module reply came whole, but without its clock it is no poll's.
                       ModuleFaultCase{"Kqv3Clock", InstrumentKind::kKqv3, 496, 2}),
     CaseName{});
+
+// The main-value reply comes after its request has timed out, while the module
+// request of the same poll waits for its answer, which the peer sends right
+// behind it. The late reply must not be taken for the module reply: the values
+// of that poll are zeros, no module event carries a byte of the main values
+// (V01's last, 132, as the relay bits), the module and clock blocks are that
+// poll's own answers, and the next poll is whole again.
+TEST_F(PollingTest, LateMainValueReplyIsTakenForNoOtherRequestsReply) {
+  FaultTheSecondPoll(InstrumentKind::kKqv3, 500, Fault::Delay(700).ForRegister(kMainValueRegister));
+  ASSERT_TRUE(WaitForEvent(shell::evValuesReady, 3));
+
+  ASSERT_EQ(polls.size(), 3u);
+  EXPECT_TRUE(AllValuesZero(polls[1].record));
+  EXPECT_DOUBLE_EQ(polls[2].record.V01, 230.877);
+  std::vector<std::int64_t> relayBits;
+  for (const auto& [code, arg] : events) {
+    if (code == shell::evModulesReady) {
+      relayBits.push_back(arg);
+    }
+  }
+  EXPECT_THAT(relayBits, ElementsAre(0, 0, 0));
+  // The same registers in every poll; only the transaction identifier in
+  // positions 1-2 differs.
+  const auto registers = [](const link::TReplyBuffer& block) {
+    return std::vector(block.Bytes.begin() + 2, block.Bytes.end());
+  };
+  for (const PollSnapshot& poll : {polls[1], polls[2]}) {
+    EXPECT_EQ(registers(poll.blocks.ModuleBlock), registers(polls[0].blocks.ModuleBlock));
+    EXPECT_EQ(registers(poll.blocks.ClockBlock), registers(polls[0].blocks.ClockBlock));
+  }
+}
 
 }  // namespace
 }  // namespace kqvx::test

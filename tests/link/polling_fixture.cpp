@@ -23,6 +23,7 @@ void ForgetSharedData() {
   link::SetKqv3Blocks({}, {});
   link::EditInstrumentInfo([](link::TInstrumentInfo& info) { info = {}; });
   link::PendingCommand = {};
+  link::ClearCommandPosted();
 }
 
 }  // namespace
@@ -86,6 +87,16 @@ void PollingTest::StartTcp() {
 void PollingTest::StartRtu() {
   shell::Settings.SerialDevice = sim_->DevicePath();
   thread = platform::Thread::Create<link::TSerialTh>();
+}
+
+InstrumentSimulator& PollingTest::FaultTheSecondPoll(InstrumentKind kind, int quietMs,
+                                                     const Fault& fault) {
+  InstrumentSimulator& sim = Simulate({.kind = kind});
+  shell::Settings.PollDelayMs = quietMs;
+  StartTcp();
+  EXPECT_TRUE(WaitForEvent(shell::evValuesReady));
+  sim.InjectFault(fault);
+  return sim;
 }
 
 void PollingTest::Run(std::shared_ptr<platform::Thread> polling) {

@@ -53,6 +53,9 @@ class PollingTest : public HeadlessApplication {
   // A polling thread against the simulator.
   void StartTcp();
   void StartRtu();
+  // A TCP polling thread past its first poll, with `fault` waiting for the
+  // next: `quietMs` between polls, so that the fault meets the second.
+  InstrumentSimulator& FaultTheSecondPoll(InstrumentKind kind, int quietMs, const Fault& fault);
   // Takes over a thread made by the test, and starts it.
   void Run(std::shared_ptr<platform::Thread> polling);
 

@@ -114,11 +114,8 @@ TEST_F(PollingTest, ErrorInsideThePollLoopEndsTheLinkInTheOpen) {
 }
 
 TEST_F(PollingTest, EndAskedForDuringAPollComesAfterThePoll) {
-  InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv1});
-  shell::Settings.PollDelayMs = 400;  // quiet between polls, so the fault meets the second
-  StartTcp();
-  ASSERT_TRUE(WaitForEvent(shell::evValuesReady));
-  sim.InjectFault(Fault::Delay(300).ForRegister(kMainValueRegister));
+  InstrumentSimulator& sim = FaultTheSecondPoll(InstrumentKind::kKqv1, 400,
+                                                Fault::Delay(300).ForRegister(kMainValueRegister));
   sim.ClearRequests();
   ASSERT_TRUE(PumpUntil([&] { return !sim.Requests().empty(); }));
   thread->Terminate();

@@ -14,11 +14,15 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 #include "link/transport_fixture.h"
 #include "platform/fd_wait.h"
+#include "platform/write_all.h"
+#include "support/child_process.h"
 #include "support/pty_pair.h"
 
 namespace kqvx::test {
@@ -28,6 +32,9 @@ using ::testing::ElementsAre;
 
 // Address, function code, byte count, the data and the CRC.
 constexpr int kPollReplyLength = 3 + kPollDataBytes + 2;
+// Exit statuses of a child for what is no error number of the line.
+constexpr int kNotOpen = 120;
+constexpr int kNoErrorNumber = 121;
 
 struct BaudCase {
   int baudRate;
@@ -63,6 +70,44 @@ TEST_F(RtuTransportTest, OversizedReplyIsCutAt512AndIsNoWholeFrame) {
   EXPECT_EQ(Buffer().At(513), 0) << "nothing past 512";
 }
 
+// Whole frames with a sound CRC that are still not the answer to the request:
+// no data is read from them, and they are kept as they came, for the dump.
+TEST_F(RtuTransportTest, ReplyThatIsNotTheAnswerIsReportedAndKept) {
+  struct Case {
+    const char* name;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"another address", Fault::Altered(0, 2)},
+      {"another function", Fault::Altered(1, 3)},
+      {"a short byte count", Fault::Altered(2, kPollDataBytes - 2)},
+  };
+  for (const Case& c : cases) {
+    sim_.InjectFault(c.fault);
+    Poll();
+    EXPECT_EQ(State().LinkError, -(2000000 + State().RequestId)) << c.name;
+    EXPECT_EQ(State().ReplyLength, kPollReplyLength) << c.name;
+    EXPECT_EQ(Buffer().At(1 + static_cast<int>(c.fault.at)), c.fault.value) << c.name;
+  }
+  Poll();
+  EXPECT_EQ(State().LinkError, 0) << "the line is in step again";
+}
+
+// A serial line carries no transaction identifier: a reply that comes after its
+// request timed out is told from the next request's answer by its byte count.
+TEST_F(RtuTransportTest, ReplyTooLateForItsRequestIsNoAnswerToTheNext) {
+  constexpr std::uint16_t kModules = 286;
+  sim_.InjectFault(Fault::Delay(700).ForRegister(kMainValueRegister));
+  sim_.InjectFault(Fault::Silence().ForRegister(kModules));
+  Poll();
+  EXPECT_EQ(State().LinkError, 1) << "no reply within 500 ms";
+  transport_->Send(1, 4, kModules, 16, false);
+  transport_->Receive();
+  EXPECT_EQ(State().LinkError, -2000002);
+  EXPECT_EQ(State().ReplyLength, kPollReplyLength);
+  ExpectMainValueData();
+}
+
 TEST_F(RtuTransportTest, ShortPauseInsideAReplyIsBridged) {
   sim_.InjectFault(Fault::Split(10));
   Poll();
@@ -90,6 +135,29 @@ TEST_F(RtuTransportTest, EchoesTheFrameOnlyWhenAsked) {
   transport_->Send(1, 4, 6, 70, false);
   transport_->Receive();
   EXPECT_THAT(echoes, ElementsAre("01 04 00 06 00 46 91 F9"));
+}
+
+// A background job's read of its terminal fails with EIO while the bytes wait,
+// as the read of a failing line does. The receive reports that read's error
+// number at once, not what later calls of the port leave, nor a time-out.
+TEST(RtuFailingLine, ReadThatFailsWhileGatheringGivesItsErrorNumber) {
+  const PtyPair line;
+  const std::array<std::uint8_t, 7> reply{0x01, 0x04, 0x02, 0x43, 0x66, 0x08, 0x2A};
+  ASSERT_EQ(platform::WriteAll(line.MasterFd(), reply, ::write), 0);
+  const std::optional<int> code = RunAsBackgroundJob(
+      line.SlaveFd(),
+      [&] {
+        platform::SerialPort port;
+        if (port.Open(line.SlavePath()) != 0) {
+          return kNotOpen;
+        }
+        link::RtuTransport transport(port, kTestBaud, [](const std::string&) {});
+        transport.Receive();
+        const std::int32_t error = transport.State().LinkError;
+        return error > 0 && error < kNotOpen ? error : kNoErrorNumber;
+      },
+      kBoundMs);
+  EXPECT_EQ(code, EIO);
 }
 
 // Writes to the far end of a line as fast as it takes bytes, until stopped or

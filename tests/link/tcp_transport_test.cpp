@@ -6,14 +6,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "link/reply_readers.h"
 #include "link/transport_fixture.h"
 #include "platform/write_all.h"
+#include "support/sim_frame.h"
 #include "support/sim_tcp_listener.h"
 
 namespace kqvx::test {
@@ -109,9 +112,29 @@ TEST_F(TcpTransportTest, SendToAClosedPeerReportsAnErrorNumber) {
   EXPECT_EQ(TakeEvents().back(), DeviceEvent(78, error));
 }
 
-// A far end that writes whatever frames a test gives it, in one write each.
+// A reply that comes after its request has timed out meets the next request:
+// its transaction identifier gives it away, and the next request's own answer,
+// which the peer sends right behind it, is taken.
+TEST_F(TcpTransportTest, ReplyTooLateForItsRequestIsDroppedByTheNext) {
+  constexpr std::uint16_t kModules = 286;
+  sim_.InjectFault(Fault::Delay(700).ForRegister(kMainValueRegister));
+  Poll();
+  EXPECT_EQ(State().LinkError, -2000001);
+  transport_->Send(1, 4, kModules, 16, false);
+  transport_->Receive();
+  EXPECT_EQ(State().LinkError, 0);
+  EXPECT_EQ(ReplyId(Buffer()), 1);
+  EXPECT_EQ(State().ReplyLength, 7 + 2 + 32);
+  EXPECT_EQ(link::ReadWordBE(Buffer(), transport_->DataPos(0)), sim_.InputRegister(kModules));
+  EXPECT_THAT(TakeEvents(), ElementsAre(DeviceEvent{78, 0}, DeviceEvent{77, -2000001},
+                                        DeviceEvent{78, 0}, DeviceEvent{77, 0}));
+}
+
+// A far end that writes whatever frames a test gives it, in one write.
 class TcpRawPeerTest : public TransportTest {
  protected:
+  using Bytes = std::vector<std::uint8_t>;
+
   void SetUp() override {
     TransportTest::SetUp();
     ASSERT_EQ(socket_.Connect("127.0.0.1", std::to_string(listener_.Port())), 0);
@@ -119,20 +142,30 @@ class TcpRawPeerTest : public TransportTest {
     ASSERT_TRUE(peer_.Valid());
   }
 
-  void PeerSends(std::initializer_list<std::uint8_t> replyIds) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::uint8_t id : replyIds) {
-      // MBAP header with length 5: unit, function code, byte count, two data bytes.
-      bytes.insert(bytes.end(), {0, id, 0, 0, 0, 5, 1, 4, 2, 0xAB, 0xCD});
+  // A reply with two data bytes to a read of one input register.
+  static Bytes Frame(std::uint16_t id, std::uint8_t unit = 1, std::uint8_t function = 4) {
+    return BuildAdu(Transport::kTcp, {id, unit, {function, 2, 0xAB, 0xCD}});
+  }
+  void PeerSends(std::initializer_list<Bytes> frames) {
+    Bytes bytes;
+    for (const Bytes& frame : frames) {
+      bytes.insert(bytes.end(), frame.begin(), frame.end());
     }
     ASSERT_EQ(platform::WriteAll(peer_.Get(), bytes, ::write), 0);
   }
-  int ReceivedId() {
+  // Reads one input register of unit 1; the peer never looks at the request.
+  void Ask() {
+    transport_.Send(1, 4, 6, 1, false);
     transport_.Receive();
-    EXPECT_EQ(transport_.State().LinkError, 0);
-    EXPECT_EQ(transport_.State().ReplyLength, 11);
-    return ReplyId(transport_.State().ReplyBuffer);
   }
+  // The identifier of the answer to one request, which must come whole.
+  int AnswerId() {
+    Ask();
+    EXPECT_EQ(State().LinkError, 0);
+    EXPECT_EQ(State().ReplyLength, 11);
+    return ReplyId(State().ReplyBuffer);
+  }
+  link::LinkState& State() { return transport_.State(); }
 
   SimTcpListener listener_{0};
   SimFd peer_;
@@ -141,17 +174,44 @@ class TcpRawPeerTest : public TransportTest {
 };
 
 TEST_F(TcpRawPeerTest, TakesOneFrameAndLeavesWhatFollowsOnTheSocket) {
-  PeerSends({1, 2});
-  EXPECT_EQ(ReceivedId(), 1);
-  EXPECT_EQ(ReceivedId(), 2);
+  PeerSends({Frame(0), Frame(1)});
+  EXPECT_EQ(AnswerId(), 0);
+  EXPECT_EQ(AnswerId(), 1);
 }
 
 TEST_F(TcpRawPeerTest, DropInputClearsWhatWaits) {
-  PeerSends({1, 2});
-  EXPECT_EQ(ReceivedId(), 1);
+  PeerSends({Frame(0), Frame(9)});
+  EXPECT_EQ(AnswerId(), 0);
   transport_.DropInput();
-  PeerSends({3});
-  EXPECT_EQ(ReceivedId(), 3);
+  PeerSends({Frame(1)});
+  EXPECT_EQ(AnswerId(), 1);
+}
+
+TEST_F(TcpRawPeerTest, FramesOfOtherRequestsAreDroppedBeforeTheAnswer) {
+  State().RequestId = 7;
+  PeerSends({Frame(5), Frame(0x0107), Frame(7), Frame(8)});
+  EXPECT_EQ(AnswerId(), 7);
+  EXPECT_EQ(AnswerId(), 8) << "what followed the answer stayed";
+}
+
+TEST_F(TcpRawPeerTest, NoAnswerByTheDeadlineIsATimeOut) {
+  PeerSends({Frame(5)});
+  Ask();
+  EXPECT_EQ(State().LinkError, -2000001);
+  EXPECT_EQ(State().ReplyLength, 0) << "another request's frame is nothing of this one's";
+  EXPECT_THAT(TakeEvents(), ElementsAre(DeviceEvent{78, 0}, DeviceEvent{77, -2000001}));
+}
+
+// The identifier says it answers this request, but not as asked: it is kept as
+// it came, for the dump, and carries no data.
+TEST_F(TcpRawPeerTest, AnswerFromAnotherUnitOrFunctionIsNoAnswer) {
+  for (const Bytes& frame : {Frame(0, 2), Frame(1, 1, 3)}) {
+    PeerSends({frame});
+    Ask();
+    EXPECT_EQ(State().LinkError, -(2000000 + State().RequestId));
+    ASSERT_EQ(State().ReplyLength, 11);
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), State().ReplyBuffer.Bytes.begin()));
+  }
 }
 
 }  // namespace

@@ -270,6 +270,10 @@ void InstrumentSimulator::Answer(const std::stop_token& stop, Query query,
     case FaultKind::kBadCrc:
       Send(BadCrcFrame(options_.transport, CaptureReply(query)));
       return;
+    case FaultKind::kAltered:
+      Send(AlteredFrame(options_.transport, CaptureReply(query), fault->at,
+                        static_cast<std::uint8_t>(fault->value)));
+      return;
   }
 }
 

@@ -11,6 +11,12 @@ Fault Fault::Of(FaultKind kind, int value) {
   return fault;
 }
 
+Fault Fault::Altered(std::size_t at, std::uint8_t byte) {
+  Fault fault = Of(FaultKind::kAltered, byte);
+  fault.at = at;
+  return fault;
+}
+
 Fault Fault::ForRegister(std::uint16_t start) const {
   Fault copy = *this;
   copy.startRegister = start;

@@ -4,7 +4,10 @@
 //   sim.InjectFault(Fault::Silence());                         // the next reply only
 //   sim.InjectFault(Fault::Split(200).ForRegister(6));         // the next reply to register 6
 //   sim.InjectFault(Fault::Silence().ForReplies(Fault::kAllReplies));
+//   sim.InjectFault(Fault::Delay(700).ForRegister(6));         // a reply too late for its request
+//   sim.InjectFault(Fault::Altered(0, 2));                     // RTU: a reply from address 2
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -19,7 +22,8 @@ enum class FaultKind {
   kException,  // an exception reply with code `value`; the request is not carried out
   kBadCrc,     // RTU: the reply with a wrong CRC (TCP has none: the reply goes out sound)
   kClose,      // TCP: the connection closed in place of a reply (RTU: silence)
-  kDelay,      // the sound reply after `value` ms
+  kDelay,      // the sound reply after `value` ms; later requests wait behind it
+  kAltered,    // the reply with its byte `at` (from 0) set to `value`, the RTU CRC refitted
 };
 
 struct Fault {
@@ -27,6 +31,7 @@ struct Fault {
 
   FaultKind kind = FaultKind::kSilence;
   int value = 0;
+  std::size_t at = 0;                          // kAltered: the byte of the frame
   std::optional<std::uint16_t> startRegister;  // empty: a request of any start register
   int replies = 1;                             // how many replies it spoils, or kAllReplies
 
@@ -37,6 +42,7 @@ struct Fault {
   static Fault BadCrc() { return Of(FaultKind::kBadCrc); }
   static Fault Close() { return Of(FaultKind::kClose); }
   static Fault Delay(int ms) { return Of(FaultKind::kDelay, ms); }
+  static Fault Altered(std::size_t at, std::uint8_t byte);
 
   Fault ForRegister(std::uint16_t start) const;
   Fault ForReplies(int count) const;

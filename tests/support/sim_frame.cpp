@@ -22,6 +22,17 @@ void PutCrc(std::vector<std::uint8_t>& frame, std::uint16_t crc) {
   frame.push_back(static_cast<std::uint8_t>(crc >> 8));
 }
 
+// An RTU frame's CRC made afresh over the bytes before it, inverted when
+// `spoil`; a TCP frame has none.
+void RenewCrc(Transport transport, std::vector<std::uint8_t>& frame, bool spoil) {
+  if (transport != Transport::kRtu || frame.size() < kRtuOverhead) {
+    return;
+  }
+  frame.resize(frame.size() - 2);
+  const std::uint16_t crc = Crc16(frame);
+  PutCrc(frame, spoil ? static_cast<std::uint16_t>(~crc) : crc);
+}
+
 }  // namespace
 
 std::uint16_t Crc16(std::span<const std::uint8_t> bytes) {
@@ -81,12 +92,19 @@ std::vector<std::uint8_t> OversizedFrame(Transport transport, std::span<const st
   return BuildAdu(transport, adu);
 }
 
+std::vector<std::uint8_t> AlteredFrame(Transport transport, std::span<const std::uint8_t> reply,
+                                       std::size_t at, std::uint8_t byte) {
+  std::vector<std::uint8_t> frame(reply.begin(), reply.end());
+  if (at < frame.size()) {
+    frame[at] = byte;
+  }
+  RenewCrc(transport, frame, false);
+  return frame;
+}
+
 std::vector<std::uint8_t> BadCrcFrame(Transport transport, std::span<const std::uint8_t> reply) {
   std::vector<std::uint8_t> frame(reply.begin(), reply.end());
-  if (transport == Transport::kRtu && frame.size() >= kRtuOverhead) {
-    frame.resize(frame.size() - 2);
-    PutCrc(frame, static_cast<std::uint16_t>(~Crc16(frame)));
-  }
+  RenewCrc(transport, frame, true);
   return frame;
 }
 

@@ -33,6 +33,11 @@ std::vector<std::uint8_t> BuildAdu(Transport transport, const Adu& adu);
 std::vector<std::uint8_t> OversizedFrame(Transport transport, std::span<const std::uint8_t> reply,
                                          std::size_t size);
 
+// The reply with its byte `at` (from 0) set to `byte`; an RTU frame gets the
+// CRC that fits the change, so that only the changed field is wrong.
+std::vector<std::uint8_t> AlteredFrame(Transport transport, std::span<const std::uint8_t> reply,
+                                       std::size_t at, std::uint8_t byte);
+
 // The RTU reply with its CRC inverted. A TCP frame has no CRC and stays as it is.
 std::vector<std::uint8_t> BadCrcFrame(Transport transport, std::span<const std::uint8_t> reply);
 

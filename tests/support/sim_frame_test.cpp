@@ -72,6 +72,16 @@ TEST(SimFrame, BadCrcSpoilsOnlyTheRtuCrc) {
   EXPECT_EQ(BadCrcFrame(Transport::kTcp, sound), sound);
 }
 
+TEST(SimFrame, AlteredFrameChangesOneByteAndRefitsTheRtuCrc) {
+  const Bytes rtu = {0x01, 0x05, 0x00, 0x00, 0xFF, 0x00, 0x8C, 0x3A};
+  EXPECT_EQ(AlteredFrame(Transport::kRtu, rtu, 0, 0x11),
+            BuildAdu(Transport::kRtu, {0, 0x11, {0x05, 0x00, 0x00, 0xFF, 0x00}}));
+  const Bytes tcp = BuildAdu(Transport::kTcp, {7, 1, {0x04, 0x02, 0x12, 0x34}});
+  EXPECT_EQ(AlteredFrame(Transport::kTcp, tcp, 7, 0x03),
+            BuildAdu(Transport::kTcp, {7, 1, {0x03, 0x02, 0x12, 0x34}}));
+  EXPECT_EQ(AlteredFrame(Transport::kTcp, tcp, 99, 0x03), tcp) << "past the end: unchanged";
+}
+
 TEST(SimFaultScript, FaultsFitTheirRegisterAndWearOut) {
   FaultScript script;
   script.Add(Fault::Split().ForRegister(496));

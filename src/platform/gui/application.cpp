@@ -3,10 +3,10 @@
 #include <gtk/gtk.h>
 
 #include <clocale>
-
 #include <utility>
 
-#include "platform/guarded_call.h"
+#include "platform/gui/gtk_text.h"
+#include "platform/gui/handler_call.h"
 
 namespace kqvx::platform::gui {
 namespace {
@@ -31,6 +31,16 @@ BoxResult ResultOf(BoxButtons buttons, gint response) {
     return BoxResult::Ok;
   }
   return response == GTK_RESPONSE_YES ? BoxResult::Yes : BoxResult::No;
+}
+
+// The letter keys of the buttons answer without Alt too, as the box has no
+// text field to type into.
+gboolean OnBoxKey(GtkWidget* box, GdkEventKey* event, gpointer) {
+  if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) {
+    return FALSE;
+  }
+  return gtk_window_mnemonic_activate(GTK_WINDOW(box), event->keyval,
+                                      gtk_window_get_mnemonic_modifier(GTK_WINDOW(box)));
 }
 
 }  // namespace
@@ -58,9 +68,26 @@ bool Application::HasToolkit() const { return hasToolkit_.load(); }
 
 bool Application::IsGuiThread() const { return guiThread_.load() == std::this_thread::get_id(); }
 
-void Application::SetTitle(const std::string& title) { title_ = title; }
+void Application::SetTitle(const std::string& title) {
+  title_ = title;
+  ApplyTitle();
+}
 
 std::string Application::Title() const { return title_; }
+
+void Application::SetHint(const std::string& hint) { hint_ = hint; }
+
+std::string Application::Hint() const { return hint_; }
+
+void Application::SetHintPause(unsigned milliseconds) {
+  hintPause_ = milliseconds;
+  if (HasToolkit()) {
+    g_object_set(gtk_settings_get_default(), "gtk-tooltip-timeout", static_cast<gint>(milliseconds),
+                 nullptr);
+  }
+}
+
+unsigned Application::HintPause() const { return hintPause_; }
 
 WindowHandle Application::RegisterWindow(MessageHandler handler) {
   std::lock_guard lock(windowsMutex_);
@@ -143,7 +170,14 @@ void Application::Terminate() {
 
 bool Application::ShuttingDown() const { return queue_.Closed(); }
 
-void Application::SetMainWindow(void* gtkWindow) { mainWindow_ = gtkWindow; }
+void Application::SetMainWindow(void* gtkWindow) {
+  mainWindow_ = gtkWindow;
+  if (gtkWindow != nullptr) {
+    g_signal_connect_after(gtkWindow, "realize", G_CALLBACK(&Application::OnMainWindowRealized),
+                           this);
+    ApplyTitle();
+  }
+}
 
 void* Application::MainWindow() const { return mainWindow_; }
 
@@ -153,16 +187,19 @@ void Application::Minimize() {
   }
 }
 
-BoxResult Application::MessageBox(const std::string& text, const std::string& caption,
-                                  BoxKind kind, BoxButtons buttons) {
+BoxResult Application::MessageBox(const std::string& text, const std::string& caption, BoxKind kind,
+                                  BoxButtons buttons) {
   if (!HasToolkit()) {
     return ResultOf(buttons, GTK_RESPONSE_NONE);
   }
   GtkWidget* dialog = gtk_message_dialog_new(
       mainWindow_ != nullptr ? GTK_WINDOW(mainWindow_) : nullptr, GTK_DIALOG_MODAL,
       MessageTypeOf(kind), buttons == BoxButtons::Ok ? GTK_BUTTONS_OK : GTK_BUTTONS_YES_NO, "%s",
-      text.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+      ValidUtf8(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), ValidUtf8(caption).c_str());
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog),
+                                  buttons == BoxButtons::Ok ? GTK_RESPONSE_OK : GTK_RESPONSE_YES);
+  g_signal_connect(dialog, "key-press-event", G_CALLBACK(&OnBoxKey), nullptr);
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   return ResultOf(buttons, response);
@@ -179,6 +216,7 @@ void Application::ResetForTest() {
   running_.store(false);
   mainWindow_ = nullptr;
   title_.clear();
+  hint_.clear();
   guiThread_.store(std::this_thread::get_id());
 }
 
@@ -198,7 +236,7 @@ void Application::ProcessQueue() {
 }
 
 void Application::Dispatch(const QueueItem& item) {
-  CallGuarded("message handler", [&] {
+  CallHandler("message handler", [&] {
     if (const auto* message = std::get_if<Message>(&item)) {
       Deliver(*message);
     } else {
@@ -240,6 +278,22 @@ int Application::QuitLoop(void* self) {
     gtk_main_quit();
   }
   return G_SOURCE_REMOVE;
+}
+
+void Application::ApplyTitle() {
+  if (mainWindow_ == nullptr || title_.empty()) {
+    return;
+  }
+  if (GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(mainWindow_))) {
+    gdk_window_set_icon_name(window, ValidUtf8(title_).c_str());
+  }
+}
+
+void Application::OnMainWindowRealized(void* widget, void* self) {
+  auto* application = static_cast<Application*>(self);
+  if (widget == application->mainWindow_) {
+    application->ApplyTitle();
+  }
 }
 
 }  // namespace kqvx::platform::gui

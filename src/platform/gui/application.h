@@ -38,8 +38,16 @@ public:
   bool HasToolkit() const;
   bool IsGuiThread() const;
 
+  // The application's title, apart from the window caption: the main window's
+  // icon name (what task bars and the minimised window show).
   void SetTitle(const std::string& title);
   std::string Title() const;
+  // The application's own hint text.
+  void SetHint(const std::string& hint);
+  std::string Hint() const;
+  // How long the pointer rests on a control before its tooltip shows.
+  void SetHintPause(unsigned milliseconds);
+  unsigned HintPause() const;
 
   // Windows receive the messages posted or sent to their handle. Handles are never 0.
   WindowHandle RegisterWindow(MessageHandler handler);
@@ -72,7 +80,9 @@ public:
   void SetMainWindow(void* gtkWindow);
   void* MainWindow() const;
   void Minimize();
-  // A modal message box. Posted messages are delivered only once Run() has begun
+  // A modal message box; text and caption are literal. With Yes and No, Enter
+  // answers Yes, Escape or closing the box No; the access keys of the buttons
+  // work with and without Alt. Posted messages are delivered only once Run() has begun
   // (before that, e.g. the help box at start-up, they wait in the queue); inside
   // Run() they keep being delivered while a box is open, as in any nested loop.
   BoxResult MessageBox(const std::string& text, const std::string& caption, BoxKind kind,
@@ -96,6 +106,9 @@ private:
   void Wake();
   static int DrainQueue(void* self);
   static int QuitLoop(void* self);
+  // The title as the main window's icon name, once the window has one.
+  void ApplyTitle();
+  static void OnMainWindowRealized(void* widget, void* self);
 
   MessageQueue queue_;
   mutable std::mutex windowsMutex_;
@@ -107,6 +120,8 @@ private:
   std::atomic<bool> wakePending_{false};
   void* mainWindow_ = nullptr;
   std::string title_;
+  std::string hint_;
+  unsigned hintPause_ = 0;
 };
 
 }  // namespace kqvx::platform::gui

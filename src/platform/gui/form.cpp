@@ -1,6 +1,9 @@
 #include "platform/gui/form.h"
 
-#include "platform/guarded_call.h"
+#include "platform/gui/gtk_text.h"
+#include "platform/gui/handler_call.h"
+#include "platform/gui/keyboard_state.h"
+#include "platform/gui/virtual_key.h"
 
 namespace kqvx::platform::gui {
 
@@ -17,6 +20,9 @@ Form::Form()
   gtk_widget_show(clientArea_);
   gtk_widget_show(layout_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&Form::OnDeleteEvent), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(&Form::OnKeyRelease), this);
+  // The hints of the controls show as tooltips all over the window.
+  g_object_set(gtk_widget_get_settings(window_), "gtk-enable-tooltips", TRUE, nullptr);
   g_signal_connect_after(window_, "realize", G_CALLBACK(&Form::OnRealize), nullptr);
 }
 
@@ -31,7 +37,7 @@ Form::~Form() {
 
 void Form::SetCaption(const std::string& caption) {
   caption_ = caption;
-  gtk_window_set_title(GTK_WINDOW(window_), caption_.c_str());
+  gtk_window_set_title(GTK_WINDOW(window_), ValidUtf8(caption_).c_str());
 }
 
 void Form::SetClientSize(int width, int height) {
@@ -56,8 +62,15 @@ bool Form::Close() {
 void Form::OnMessage(const Message&) {}
 
 gboolean Form::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
-  CallGuarded("close", [self] { static_cast<Form*>(self)->Close(); });
+  CallHandler("close", [self] { static_cast<Form*>(self)->Close(); });
   return TRUE;  // the window is ours to hide, never GTK's to destroy
+}
+
+// Connected before the window hands the key on to the control with the focus.
+gboolean Form::OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer self) {
+  CallIfSet("key released", static_cast<Form*>(self)->OnKeyUp, VirtualKeyOf(*event),
+            ShiftStateOf(event->state));
+  return FALSE;
 }
 
 // A fixed-size window: no maximise button, no resizing through the window manager.

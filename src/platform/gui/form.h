@@ -38,6 +38,10 @@ public:
   // Whether the window may close; closes when not set.
   std::function<bool()> OnCloseQuery;
   std::function<void()> OnClose;
+  // Key preview: every key released while the window is active, before the
+  // control with the focus gets it. keyCode as virtual_key.h gives it,
+  // shiftState as ShiftState flags (keyboard_state.h).
+  std::function<void(unsigned keyCode, unsigned shiftState)> OnKeyUp;
 
 protected:
   // Messages posted or sent to Handle().
@@ -45,6 +49,7 @@ protected:
 
 private:
   static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean OnKeyRelease(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static void OnRealize(GtkWidget* widget, gpointer unused);
 
   GtkWidget* window_;

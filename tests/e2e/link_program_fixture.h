@@ -1,0 +1,46 @@
+#pragma once
+// Fixture: the program itself, started with -c (and saving off) against the
+// simulator, and waits for its window caption.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "x_client.h"
+
+namespace kqvx::test {
+
+using std::chrono::seconds;
+
+constexpr seconds kBound{15};
+const std::string kTitle = "Plant A";
+
+class LinkProgramTest : public ::testing::Test {
+ protected:
+  void Start(const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {KQVX_LOGGER, "-c", "-t", kTitle, "-s", "-1"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    program.emplace(arguments, EnvironmentChanges{{"HOME", ::testing::TempDir()}});
+  }
+
+  ::Window WaitForCaption(const std::string& caption, seconds bound = kBound) {
+    return display.WaitForWindow(program->Pid(), caption, bound);
+  }
+
+  void ExpectExitStatus(int expected) {
+    const std::optional<int> status = program->WaitForExit(kBound);
+    ASSERT_TRUE(status) << "still running";
+    ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status << "\n" << program->Errors();
+    EXPECT_EQ(WEXITSTATUS(*status), expected) << program->Errors();
+  }
+
+  XClient display;  // before the program, so the display does not start afresh
+  std::optional<ChildProcess> program;
+};
+
+}  // namespace kqvx::test

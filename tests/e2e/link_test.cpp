@@ -1,0 +1,53 @@
+// The program itself, connected with -c to the simulator over TCP and over RTU:
+// it connects, asks before closing while connected and ends with the session.
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link_program_fixture.h"
+#include "support/instrument_simulator.h"
+
+namespace kqvx::test {
+namespace {
+
+TEST_F(LinkProgramTest, ConnectsOverTcpAndAsksBeforeClosingWhileConnected) {
+  InstrumentSimulator sim;
+  sim.Start();
+  Start({"-a", "127.0.0.1", "-p", std::to_string(sim.Port())});
+  const ::Window window = WaitForCaption(kTitle);
+  ASSERT_NE(window, None) << program->Errors();
+  ASSERT_TRUE(sim.WaitForRequests(3));
+
+  display.AskToClose(window);
+  const ::Window box = display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
+  ASSERT_NE(box, None);
+  display.PressKey(box, XK_Escape, 0);  // No: the link goes on
+  const std::size_t served = sim.Requests().size();
+  ASSERT_TRUE(sim.WaitForRequests(served + 2));
+
+  display.AskToClose(window);
+  const ::Window again = display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
+  ASSERT_NE(again, None);
+  display.PressKey(again, XK_Return, 0);  // Yes
+  ExpectExitStatus(0);
+}
+
+TEST_F(LinkProgramTest, ConnectsOverRtuAndEndsWithTheSession) {
+  InstrumentSimulator sim({.transport = Transport::kRtu});
+  sim.Start();
+  Start({"-r", "-p", sim.DevicePath()});
+  ASSERT_NE(WaitForCaption(kTitle), None) << program->Errors();
+  ASSERT_TRUE(sim.WaitForRequests(3));
+  kill(program->Pid(), SIGTERM);
+  ExpectExitStatus(0);
+}
+
+}  // namespace
+}  // namespace kqvx::test

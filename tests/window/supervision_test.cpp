@@ -1,0 +1,226 @@
+// Connecting, disconnecting, counting link errors and restoring a lost link,
+// against the simulator.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "main_window_fixture.h"
+#include "platform/date_time.h"
+#include "support/instrument_simulator.h"
+
+namespace kqvx::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+class SupervisionTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    platform::SetNowSourceForTest(
+        [] { return platform::DateTime::FromParts(2025, 1, 27, 9, 5, 7); });  // a Monday
+    ShowWindow();
+  }
+  void TearDown() override {
+    EndLink();
+    platform::SetNowSourceForTest({});
+    MainWindowFixture::TearDown();
+  }
+
+  std::shared_ptr<link::PollingThread>& Thread() {
+    return shell::Settings.RtuMode ? form->SerialThread : form->TcpThread;
+  }
+
+  void PointAt(const InstrumentSimulator& sim) {
+    form->adre->SetText("127.0.0.1");
+    form->prte->SetText(std::to_string(sim.Port()));
+  }
+
+  bool Connected() {
+    return PumpUntil([&] { return !form->ConnectMN->Enabled(); });
+  }
+
+  // Disconnects and waits until the thread has let go of its connection.
+  void EndLink() {
+    if (const std::shared_ptr<link::PollingThread> thread = Thread()) {
+      form->DisconnectMNClick();
+      EXPECT_TRUE(PumpUntil([&] { return thread->Finished(); }));
+    }
+  }
+
+  bool Logged(const std::string& text) const {
+    for (const std::string& line : form->Logm->Lines()) {
+      if (line.ends_with(text)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  int CountLogged(const std::string& text) const {
+    int count = 0;
+    for (const std::string& line : form->Logm->Lines()) {
+      count += line.ends_with(text) ? 1 : 0;
+    }
+    return count;
+  }
+};
+
+TEST_F(SupervisionTest, CountsErrorsSilentlyTwiceThenLogsAndAtTheTenthDeclaresTheLoss) {
+  struct Step {
+    std::int64_t kind;
+    std::int32_t code;
+    int countAfter;
+    std::string logLine;  // "" for none
+  };
+  const std::vector<Step> steps = {
+      {shell::evReceiveResult, 0, 0, ""},
+      {shell::evSendResult, 110, 0, ""},
+      {shell::evSendResult, 104, 1, ""},
+      {shell::evReceiveResult, -2000007, 2, ""},
+      {shell::evSendResult, 32, 3, "Send Err: 32 ... 2"},
+      {shell::evReceiveResult, -2000009, 4, "Recv Err: -2000009 ... 3"},
+  };
+  for (const Step& step : steps) {
+    const std::size_t lines = form->Logm->LineCount();
+    Event(step.kind, step.code);
+    EXPECT_EQ(form->CommErrorCount, step.countAfter) << step.code;
+    if (step.logLine.empty()) {
+      EXPECT_EQ(form->Logm->LineCount(), lines) << step.code;
+    } else {
+      EXPECT_EQ(form->Logm->Lines().back(), "250127_090507 " + step.logLine);
+    }
+  }
+  EXPECT_EQ(form->kqvxstb->SimpleText(), " Monday 09:05:07 Communication Error: -2000009");
+
+  for (int i = 4; i < 9; ++i) {
+    Event(shell::evReceiveResult, 5);
+  }
+  EXPECT_FALSE(form->restoretimer->Enabled());
+  Event(shell::evReceiveResult, 5);  // the tenth
+  EXPECT_EQ(form->CommErrorCount, 10);
+  EXPECT_EQ(app.Title(), "Communication lost!");
+  EXPECT_EQ(form->Caption(), "Communication lost!");
+  EXPECT_TRUE(Logged("Recv Err: 5 ... 9"));
+  EXPECT_EQ(form->Logm->Lines().back(), "250127_090507 Try to restore communication...");
+  EXPECT_EQ(form->RestoreCountdown, 91);
+  EXPECT_TRUE(form->restoretimer->Enabled());
+
+  // While lost, a late error is logged with 10 and starts the countdown again.
+  form->restoretimer->Tick();
+  PumpUntil([&] { return app.PendingCount() == 0; });
+  EXPECT_EQ(form->Caption(), "Wait to restore communication ... 90");
+  Event(shell::evSendResult, 104);
+  EXPECT_TRUE(Logged("Send Err: 104 ... 10"));
+  EXPECT_EQ(form->RestoreCountdown, 91);
+  EXPECT_EQ(form->CommErrorCount, 10);
+}
+
+TEST_F(SupervisionTest, LosingALiveLinkDisconnectsAndTheCountdownConnectsAgain) {
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  form->ConnectMNClick();
+  ASSERT_TRUE(Connected());
+  const std::shared_ptr<link::PollingThread> first = Thread();
+
+  for (int i = 0; i < 10; ++i) {
+    Event(shell::evReceiveResult, -2000001);
+  }
+  EXPECT_EQ(Thread(), nullptr);
+  EXPECT_TRUE(first->Terminated());
+  EXPECT_TRUE(form->ConnectMN->Enabled());
+  EXPECT_EQ(form->CommErrorCount, 10);
+  ASSERT_TRUE(PumpUntil([&] { return first->Finished(); }));
+
+  for (int tick = 0; tick < 91; ++tick) {
+    form->restoretimer->Tick();
+  }
+  EXPECT_EQ(Thread(), nullptr);
+  form->restoretimer->Tick();  // the 92nd posts -1 and reconnects
+  EXPECT_TRUE(Logged("Re-Connecting."));
+  EXPECT_FALSE(form->restoretimer->Enabled());
+  EXPECT_EQ(form->CommErrorCount, 0);
+  ASSERT_NE(Thread(), nullptr);
+  ASSERT_TRUE(Connected());
+  EXPECT_EQ(form->Caption(), shell::Settings.WindowTitle);
+}
+
+TEST_F(SupervisionTest, ARestoreAttemptThatFailsCountsDownAgain) {
+  InstrumentSimulator sim;
+  const std::uint16_t port = sim.Port();
+  form->adre->SetText("127.0.0.1");
+  form->prte->SetText(std::to_string(port));
+  sim.Stop();  // nothing serves: the connection is refused or silent
+  for (int i = 0; i < 10; ++i) {
+    Event(shell::evReceiveResult, 104);
+  }
+  ASSERT_EQ(CountLogged("Try to restore communication..."), 1);
+  for (int tick = 0; tick < 92; ++tick) {
+    form->restoretimer->Tick();
+  }
+  ASSERT_TRUE(PumpUntil([&] { return CountLogged("Try to restore communication...") == 2; }));
+  EXPECT_TRUE(form->restoretimer->Enabled());
+  EXPECT_EQ(form->RestoreCountdown, 91);
+  EXPECT_EQ(Thread(), nullptr);
+}
+
+TEST_F(SupervisionTest, TheCountdownStartsNothingWhileTheUserHasConnected) {
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  for (int i = 0; i < 10; ++i) {
+    Event(shell::evReceiveResult, 104);
+  }
+  form->ConnectMNClick();
+  ASSERT_TRUE(Connected());
+  const std::shared_ptr<link::PollingThread> manual = Thread();
+  for (int tick = 0; tick < 92; ++tick) {
+    form->restoretimer->Tick();
+  }
+  EXPECT_EQ(Thread(), manual);
+  EXPECT_FALSE(manual->Terminated());
+  EXPECT_FALSE(form->restoretimer->Enabled());
+  form->ConnectMNClick();  // a second connect while the link runs does nothing
+  EXPECT_EQ(Thread(), manual);
+}
+
+TEST_F(SupervisionTest, DisconnectWithoutALinkDoesNothing) {
+  form->kqvxstb->SetSimpleText("before");
+  const std::size_t pending = app.PendingCount();
+  form->DisconnectMNClick();
+  EXPECT_EQ(app.PendingCount(), pending);
+  EXPECT_EQ(form->kqvxstb->SimpleText(), "before");
+}
+
+// The old thread lets go of its serial port (and lock file) before the new one
+// opens it, and its late evDisconnected does not show over the new link.
+TEST_F(SupervisionTest, AQuickReconnectOverRtuWaitsForTheOldThread) {
+  InstrumentSimulator sim({.transport = Transport::kRtu});
+  sim.Start();
+  shell::Settings.RtuMode = true;
+  shell::Settings.SerialDevice = sim.DevicePath();
+  shell::Settings.PollDelayMs = 600;
+  form->ConnectMNClick();
+  ASSERT_TRUE(Connected());
+  const std::shared_ptr<link::PollingThread> first = Thread();
+  form->DisconnectMNClick();
+  form->ConnectMNClick();
+  EXPECT_TRUE(first->Finished());
+  ASSERT_TRUE(Connected());
+  const std::size_t linesBefore = form->Logm->LineCount();
+  ASSERT_TRUE(sim.WaitForRequests(sim.Requests().size() + 2));
+  PumpUntil([&] { return app.PendingCount() == 0; });
+  EXPECT_FALSE(form->ConnectMN->Enabled());
+  EXPECT_NE(form->Caption(), "Disconnected...");
+  EXPECT_FALSE(Logged("Connection error:9"));
+  EXPECT_GE(form->Logm->LineCount(), linesBefore);
+}
+
+}  // namespace
+}  // namespace kqvx::test
