@@ -116,7 +116,7 @@ TEST_F(CommToolTest, TypedTextStaysAsTypedWhileItSetsTheValue) {
   // A value from elsewhere leaves the typed text alone while it has the focus.
   form->dataSPE->SetValue(300);
   EXPECT_EQ(form->Edit6->Text(), "");
-  form->adre->SetFocus();
+  form->Logm->SetFocus();
   form->dataSPE->SetValue(301);
   EXPECT_EQ(form->Edit6->Text(), "012D");
 }
