@@ -9,7 +9,7 @@
 
 namespace kqvx::platform {
 
-// English names, whatever the locale: weekday 0 is Sunday, month 0 is January.
+// English names, whatever the locale: weekday 0 is Sunday; MonthNames[0] is January.
 inline constexpr std::array<std::string_view, 7> WeekdayNames = {
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 inline constexpr std::array<std::string_view, 12> MonthNames = {
