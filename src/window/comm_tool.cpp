@@ -74,15 +74,12 @@ void TWenkKQVx::Edit5KeyPress(char& key) { FilterHexKey(key); }
 
 void TWenkKQVx::Edit6KeyPress(char& key) { FilterHexKey(key); }
 
-// Kind last: the polling thread takes a command only once Kind is set. The
-// fields go as they are; the instrument answers what makes no sense.
+// The fields go as they are; the instrument answers what makes no sense.
 void TWenkKQVx::sendcmdbClick() {
-  link::TPendingCommand& command = link::PendingCommand;
-  command.Device = ToolDeviceAddress(*devSPE);
-  command.FunctionCode = static_cast<std::uint8_t>(funcSPE->Value());
-  command.RegisterNo = static_cast<std::uint16_t>(regSPE->Value());
-  command.CountOrData = static_cast<std::uint16_t>(dataSPE->Value());
-  command.Kind = link::ckDump;
+  link::PostCommand({link::ckDump, ToolDeviceAddress(*devSPE),
+                     static_cast<std::uint8_t>(funcSPE->Value()),
+                     static_cast<std::uint16_t>(regSPE->Value()),
+                     static_cast<std::uint16_t>(dataSPE->Value())});
 }
 
 // The item has toggled its mark before this runs.

@@ -24,15 +24,10 @@ char ShowRelay(MenuItem& item, bool on, const char* onCaption, const char* offCa
   return on ? '1' : '0';
 }
 
-// Kind last: the polling thread takes a command only once Kind is set. The
-// click changes no caption; the next poll reports the new state.
+// The click changes no caption; the next poll reports the new state.
 void RequestCoilWrite(std::uint16_t coil, const MenuItem& item) {
-  link::TPendingCommand& command = link::PendingCommand;
-  command.Device = shell::Settings.DeviceAddress.load();
-  command.FunctionCode = kWriteSingleCoil;
-  command.RegisterNo = coil;
-  command.CountOrData = static_cast<std::uint16_t>(item.Tag);
-  command.Kind = link::ckSilent;
+  link::PostCommand({link::ckSilent, shell::Settings.DeviceAddress.load(), kWriteSingleCoil, coil,
+                     static_cast<std::uint16_t>(item.Tag)});
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void TWenkKQVx::ConnectMNClick() {
   WaitForEndingThread();
   // A command left from before belongs to no link the user has now asked for:
   // a relay must not switch on a connection made long after the click.
-  link::PendingCommand.Kind = link::ckNone;
+  link::DropCommand();
   if (shell::Settings.RtuMode) {
     thread = platform::Thread::Create<link::TSerialTh>();
   } else {

@@ -19,12 +19,12 @@ class CommToolTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    link::PendingCommand = {};
+    link::DropCommand();
     shell::Settings.DeviceAddress = 3;  // as from the command line
     ShowWindow();
   }
   void TearDown() override {
-    link::PendingCommand = {};
+    link::DropCommand();
     MainWindowFixture::TearDown();
   }
 
@@ -135,7 +135,7 @@ TEST_F(CommToolTest, HexadecimalEditsRefuseOtherKeys) {
 TEST_F(CommToolTest, SendHandsTheFourFieldsOverAsADump) {
   form->Edit5->SetText("0064");
   form->dataSPE->SetValue(0xFF00);
-  link::PendingCommand = {link::ckSilent, 7, 5, 1, 0};  // a relay command not yet taken
+  link::PostCommand({link::ckSilent, 7, 5, 1, 0});  // a relay command not yet taken
   form->sendcmdbClick();
   const link::TPendingCommand& command = link::PendingCommand;
   EXPECT_EQ(command.Kind, link::ckDump);

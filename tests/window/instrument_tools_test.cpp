@@ -27,12 +27,12 @@ class InstrumentToolsTest : public LinkedWindowFixture,
  protected:
   void SetUp() override {
     LinkedWindowFixture::SetUp();
-    link::PendingCommand = {};
+    link::DropCommand();
     ShowWindow();
   }
   void TearDown() override {
     LinkedWindowFixture::TearDown();
-    link::PendingCommand = {};
+    link::DropCommand();
   }
 
   bool Rtu() const { return GetParam() == Transport::kRtu; }

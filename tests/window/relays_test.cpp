@@ -15,11 +15,11 @@ class RelaysTest : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    link::PendingCommand = {};
+    link::DropCommand();
     ShowWindow();
   }
   void TearDown() override {
-    link::PendingCommand = {};
+    link::DropCommand();
     MainWindowFixture::TearDown();
   }
 };
@@ -108,7 +108,7 @@ TEST_F(RelaysTest, AClickLeavesAWriteSingleCoilWithTheLinksDeviceAddress) {
   };
   shell::Settings.DeviceAddress = 7;
   for (const Case& c : cases) {
-    link::PendingCommand = {};
+    link::DropCommand();
     form->ShowRelayState(c.bits);
     (c.second ? form->DO2mni : form->DO1mni)->Click();
     const link::TPendingCommand& command = link::PendingCommand;
