@@ -25,4 +25,9 @@ bool CommandPosted() { return commandPosted.load(); }
 
 void ClearCommandPosted() { commandPosted.store(false); }
 
+void DropCommand() {
+  PendingCommand.Kind = ckNone;
+  ClearCommandPosted();
+}
+
 }  // namespace kqvx::link

@@ -31,7 +31,9 @@ void PostCommand(const TPendingCommand& command);
 // Any thread: whether a command may wait. The polling thread asks the GUI
 // thread for it only then, instead of waking it at every loop turn.
 bool CommandPosted();
-// GUI thread: PendingCommand is taken (or dropped).
+// GUI thread: PendingCommand is being taken.
 void ClearCommandPosted();
+// GUI thread: a command not yet taken goes.
+void DropCommand();
 
 }  // namespace kqvx::link

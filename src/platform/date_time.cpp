@@ -17,9 +17,6 @@ constexpr std::int64_t kMsPerDay = 86'400'000;
 // From 30 December 1899 to 1 January 1970.
 constexpr int kUnixEpochDays = 25'569;
 
-constexpr std::array<std::string_view, 7> kWeekdayNames = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
 TestSeam<DateTime>& NowSeam() {
   static TestSeam<DateTime> seam;
   return seam;
@@ -98,7 +95,7 @@ std::string DateTime::Format(std::string_view pattern) const {
       {"hh", Padded(f.hour, 2)},
       {"nn", Padded(f.minute, 2)},
       {"ss", Padded(f.second, 2)},
-      {"DDDD", std::string(kWeekdayNames[f.weekday])},
+      {"DDDD", std::string(WeekdayNames[f.weekday])},
   }};
   std::string text;
   while (!pattern.empty()) {

@@ -2,11 +2,19 @@
 // Local date-time as days since 30 December 1899 (the fraction is the time of
 // day), with the few text patterns the program uses.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace kqvx::platform {
+
+// English names, whatever the locale: weekday 0 is Sunday; MonthNames[0] is January.
+inline constexpr std::array<std::string_view, 7> WeekdayNames = {
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+inline constexpr std::array<std::string_view, 12> MonthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
 
 class DateTime {
 public:

@@ -70,6 +70,19 @@ void TWenkKQVx::CreateCommPage() {
   Logm = std::make_unique<Memo>("Logm", std::vector<std::string>{"Logm"});
   Logm->SetFont({"Courier New", 11});
   Logm->PlaceIn(page, 8, 40, 711, 119);
+  DevHED->OnChange = [this] { DevHEDChange(); };
+  Edit4->OnChange = [this] { Edit4Change(); };
+  Edit5->OnChange = [this] { Edit5Change(); };
+  Edit6->OnChange = [this] { Edit6Change(); };
+  devSPE->OnChange = [this] { devSPEChange(); };
+  funcSPE->OnChange = [this] { funcSPEChange(); };
+  regSPE->OnChange = [this] { regSPEChange(); };
+  dataSPE->OnChange = [this] { dataSPEChange(); };
+  DevHED->OnKeyPress = [this](char& key) { DevHEDKeyPress(key); };
+  Edit4->OnKeyPress = [this](char& key) { Edit4KeyPress(key); };
+  Edit5->OnKeyPress = [this](char& key) { Edit5KeyPress(key); };
+  Edit6->OnKeyPress = [this](char& key) { Edit6KeyPress(key); };
+  sendcmdb->OnClick = [this] { sendcmdbClick(); };
   SetTabOrder(page, {adre.get(), prte.get(), Edit4.get(), funcSPE.get(), Edit5.get(),
                      regSPE.get(), Edit6.get(), dataSPE.get(), sendcmdb.get(), Logm.get(),
                      devSPE.get(), DevHED.get()});

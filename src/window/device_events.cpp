@@ -26,6 +26,20 @@ void TWenkKQVx::WMDeviceEvent(const platform::gui::Message& message) {
     case shell::evValuesReady:
       RefreshMainUnit();
       break;
+    case shell::evModulesReady:
+      ShowRelayState(argument32);
+      ShowIoModules();
+      break;
+    case shell::evInternalIoReady:
+      ShowRelayState(argument32);
+      ShowInternalModule();
+      break;
+    case shell::evInstrumentKind:
+      ShowModuleTabs(argument32);
+      break;
+    case shell::evNetworkInfoReady:
+      ShowNetworkModules();
+      break;
     case shell::evDO1Present:
       DO1mni->SetEnabled(argument == 1);
       break;

@@ -78,10 +78,13 @@ void TWenkKQVx::CreateMenu() {
   MenuItem1->OnClick = [this] { MenuItem1Click(); };
   mu_mn->OnClick = [this] { mu_mnClick(); };
   graph_mn->OnClick = [this] { graph_mnClick(); };
-  mod1_mn->OnClick = [this] { ShowPageIfEnabled(piModule1); };
-  mod2_mn->OnClick = [this] { ShowPageIfEnabled(piModule2); };
-  mod3_mn->OnClick = [this] { ShowPageIfEnabled(piModule3); };
-  mod4_mn->OnClick = [this] { ShowPageIfEnabled(piModule4); };
+  mod1_mn->OnClick = [this] { mod1_mnClick(); };
+  mod2_mn->OnClick = [this] { mod2_mnClick(); };
+  mod3_mn->OnClick = [this] { mod3_mnClick(); };
+  mod4_mn->OnClick = [this] { mod4_mnClick(); };
+  changeDevAddrMN->OnClick = [this] { changeDevAddrMNClick(); };
+  DO1mni->OnClick = [this] { DO1mniClick(); };
+  DO2mni->OnClick = [this] { DO2mniClick(); };
   prgmn->OnClick = [this] { prgmnClick(); };
   aboutmni1->OnClick = [this] { aboutmniClick(); };
   helpmni->OnClick = [this] { helpmniClick(); };

@@ -97,8 +97,40 @@ class TWenkKQVx : public platform::gui::Form {
   // Page items of the menu bar.
   void mu_mnClick();
   void graph_mnClick();
+  void mod1_mnClick();
+  void mod2_mnClick();
+  void mod3_mnClick();
+  void mod4_mnClick();
   void comm_mnClick();
   void unitsPCChange();
+
+  // The module pages: the page items named after the instrument, and the
+  // pages' texts from the module blocks and the network texts.
+  void ShowModuleTabs(std::int32_t kind);
+  void ShowInternalModule();
+  void ShowIoModules();
+  void ShowNetworkModules();
+
+  // The relay menu: the reported states, and a click's switch command.
+  void ShowRelayState(std::int32_t bits);
+  void DO1mniClick();
+  void DO2mniClick();
+
+  // The Comm tool: each hexadecimal edit and its spin edit follow each other.
+  void DevHEDChange();
+  void Edit4Change();
+  void Edit5Change();
+  void Edit6Change();
+  void devSPEChange();
+  void funcSPEChange();
+  void regSPEChange();
+  void dataSPEChange();
+  void DevHEDKeyPress(char& key);
+  void Edit4KeyPress(char& key);
+  void Edit5KeyPress(char& key);
+  void Edit6KeyPress(char& key);
+  void sendcmdbClick();
+  void changeDevAddrMNClick();
 
   // The device address that the online address change returns to; taken from
   // the settings when the window is shown.
@@ -198,6 +230,10 @@ class TWenkKQVx : public platform::gui::Form {
   void ShowNoCommState();
   // The page of `index` in front, when it is enabled.
   void ShowPageIfEnabled(int index);
+  // The menu item of the page of `index`; null for the "Comm." page.
+  MenuItem* PageItem(int index) const;
+  // The label of module slot 1 to 4.
+  Label& ModuleLabel(int slot) const;
   // The polling thread of the mode in use.
   std::shared_ptr<link::PollingThread>& ModeThread();
   // Waits, while handling messages, until an earlier thread of the mode has

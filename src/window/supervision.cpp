@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "link/pending_command.h"
 #include "link/serial_polling_thread.h"
 #include "link/tcp_polling_thread.h"
 #include "log/hand_over.h"
@@ -58,6 +59,9 @@ void TWenkKQVx::ConnectMNClick() {
     endingThread_ = thread;  // it failed by itself and may still be ending
   }
   WaitForEndingThread();
+  // A command left from before belongs to no link the user has now asked for:
+  // a relay must not switch on a connection made long after the click.
+  link::DropCommand();
   if (shell::Settings.RtuMode) {
     thread = platform::Thread::Create<link::TSerialTh>();
   } else {

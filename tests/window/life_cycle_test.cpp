@@ -3,28 +3,56 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <string>
 
 #include "main_window_fixture.h"
+#include "platform/gui/keyboard_state.h"
+#include "shell/help_about.h"
 
 namespace kqvx::test {
 namespace {
 
-// Answers the next message box with `response` as soon as it is open.
-void AnswerNextBox(gint response) {
-  static gint answer;
-  answer = response;
+// What a message box showed, once something answered it.
+struct SeenBox {
+  std::string caption;
+  std::string text;
+};
+
+// Answers the next message box with `response` as soon as it is open, after
+// running `whileOpen`; `seen` gets the box's caption and text.
+void AnswerNextBox(gint response, std::function<void()> whileOpen = {}, SeenBox* seen = nullptr) {
+  struct Answer {
+    gint response;
+    std::function<void()> whileOpen;
+    SeenBox* seen;
+  };
   g_timeout_add(
       5,
-      [](gpointer) -> gboolean {
+      [](gpointer data) -> gboolean {
         GtkWidget* box = OpenMessageBox();
         if (box == nullptr) {
           return G_SOURCE_CONTINUE;
         }
-        gtk_dialog_response(GTK_DIALOG(box), answer);
+        auto* answer = static_cast<Answer*>(data);
+        if (answer->whileOpen) {
+          answer->whileOpen();
+        }
+        if (answer->seen != nullptr) {
+          answer->seen->caption = gtk_window_get_title(GTK_WINDOW(box));
+          gchar* text = nullptr;
+          g_object_get(box, "text", &text, nullptr);
+          answer->seen->text = text;
+          g_free(text);
+        }
+        gtk_dialog_response(GTK_DIALOG(box), answer->response);
+        delete answer;
         return G_SOURCE_REMOVE;
       },
-      nullptr);
+      new Answer{response, std::move(whileOpen), seen});
 }
 
 class LifeCycleTest : public MainWindowFixture {};
@@ -37,8 +65,10 @@ TEST_F(LifeCycleTest, ClosesWithoutAQuestionWhileNotConnected) {
 TEST_F(LifeCycleTest, NoKeepsTheLinkAndYesDisconnectsWithinTheWait) {
   ShowWindow();
   Event(shell::evConnected);
-  AnswerNextBox(GTK_RESPONSE_NO);
+  bool secondAllowed = true;
+  AnswerNextBox(GTK_RESPONSE_NO, [&] { secondAllowed = form->FormCloseQuery(); });
   EXPECT_FALSE(form->FormCloseQuery());
+  EXPECT_FALSE(secondAllowed);  // a second close request while the question is open
   EXPECT_FALSE(form->ConnectMN->Enabled());
 
   // A fake running link: the disconnect request must end it inside the 800 ms.
@@ -85,6 +115,26 @@ TEST_F(LifeCycleTest, TheHelpMenuShowsTheDataFolderInItsHint) {
   form->prgmn->Click();
   EXPECT_EQ(form->openfolderMN->Hint(), "Open: " + shell::DataFolder());
   EXPECT_FALSE(form->ForceExitMN->Visible());  // no modifier is held
+}
+
+TEST_F(LifeCycleTest, HelpAboutAndF1OpenTheirBoxes) {
+  ShowWindow();
+  SeenBox about;
+  AnswerNextBox(GTK_RESPONSE_OK, {}, &about);
+  form->aboutmni1->Click();
+  EXPECT_EQ(about.caption, "Information");
+  EXPECT_EQ(about.text, shell::AboutText());
+
+  for (const std::function<void()>& open : std::vector<std::function<void()>>{
+           [&] { form->helpmni->Click(); }, [&] { form->FormKeyUp(112, 0); },
+           [&] { form->FormKeyUp(112, platform::gui::ssShift | platform::gui::ssCtrl); }}) {
+    SeenBox help;
+    AnswerNextBox(GTK_RESPONSE_OK, {}, &help);
+    open();
+    EXPECT_EQ(help.caption, "Information");
+    EXPECT_NE(help.text.find(shell::HelpText), std::string::npos);
+    EXPECT_EQ(app.Title(), "Wenk KQVx Energy Logger");
+  }
 }
 
 TEST_F(LifeCycleTest, ForceExitEndsTheProcessAtOnceWithStatusOne) {

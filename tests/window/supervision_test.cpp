@@ -7,9 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "main_window_fixture.h"
+#include "linked_window_fixture.h"
 #include "platform/date_time.h"
-#include "support/instrument_simulator.h"
 
 namespace kqvx::test {
 namespace {
@@ -18,56 +17,17 @@ using ::testing::Contains;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
-class SupervisionTest : public MainWindowFixture {
+class SupervisionTest : public LinkedWindowFixture {
  protected:
   void SetUp() override {
-    MainWindowFixture::SetUp();
+    LinkedWindowFixture::SetUp();
     platform::SetNowSourceForTest(
         [] { return platform::DateTime::FromParts(2025, 1, 27, 9, 5, 7); });  // a Monday
     ShowWindow();
   }
   void TearDown() override {
-    EndLink();
+    LinkedWindowFixture::TearDown();
     platform::SetNowSourceForTest({});
-    MainWindowFixture::TearDown();
-  }
-
-  std::shared_ptr<link::PollingThread>& Thread() {
-    return shell::Settings.RtuMode ? form->SerialThread : form->TcpThread;
-  }
-
-  void PointAt(const InstrumentSimulator& sim) {
-    form->adre->SetText("127.0.0.1");
-    form->prte->SetText(std::to_string(sim.Port()));
-  }
-
-  bool Connected() {
-    return PumpUntil([&] { return !form->ConnectMN->Enabled(); });
-  }
-
-  // Disconnects and waits until the thread has let go of its connection.
-  void EndLink() {
-    if (const std::shared_ptr<link::PollingThread> thread = Thread()) {
-      form->DisconnectMNClick();
-      EXPECT_TRUE(PumpUntil([&] { return thread->Finished(); }));
-    }
-  }
-
-  bool Logged(const std::string& text) const {
-    for (const std::string& line : form->Logm->Lines()) {
-      if (line.ends_with(text)) {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  int CountLogged(const std::string& text) const {
-    int count = 0;
-    for (const std::string& line : form->Logm->Lines()) {
-      count += line.ends_with(text) ? 1 : 0;
-    }
-    return count;
   }
 };
 
@@ -153,9 +113,7 @@ TEST_F(SupervisionTest, LosingALiveLinkDisconnectsAndTheCountdownConnectsAgain) 
 
 TEST_F(SupervisionTest, ARestoreAttemptThatFailsCountsDownAgain) {
   InstrumentSimulator sim;
-  const std::uint16_t port = sim.Port();
-  form->adre->SetText("127.0.0.1");
-  form->prte->SetText(std::to_string(port));
+  PointAt(sim);
   sim.Stop();  // nothing serves: the connection is refused or silent
   for (int i = 0; i < 10; ++i) {
     Event(shell::evReceiveResult, 104);
@@ -203,9 +161,7 @@ TEST_F(SupervisionTest, DisconnectWithoutALinkDoesNothing) {
 TEST_F(SupervisionTest, AQuickReconnectOverRtuWaitsForTheOldThread) {
   InstrumentSimulator sim({.transport = Transport::kRtu});
   sim.Start();
-  shell::Settings.RtuMode = true;
-  shell::Settings.SerialDevice = sim.DevicePath();
-  shell::Settings.PollDelayMs = 600;
+  PointAt(sim);
   form->ConnectMNClick();
   ASSERT_TRUE(Connected());
   const std::shared_ptr<link::PollingThread> first = Thread();
