@@ -1,21 +1,26 @@
-// The whole program against the simulator over TCP: processor time until its
-// window shows, then processor time per second and peak resident memory while
-// it stays connected. A timed program: run it on an X display (Xvfb).
+// The whole program against the simulator over TCP, beside its reference, a
+// bare GTK 2 window with as many labels: the processor time of each until its
+// window shows (the median of a few starts), then the program's processor time
+// per second while it stays connected, and the peak resident memory of each.
+// A timed program: run it on an X display (Xvfb).
 //
 //   kqvx_bench_process [seconds]   (default 60)
 
 #include <signal.h>
-#include <unistd.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/child_process.h"
 #include "e2e/x_client.h"
+#include "log/temp_folder.h"
 #include "support/instrument_simulator.h"
 
 namespace {
@@ -24,35 +29,66 @@ using kqvx::test::ChildProcess;
 using kqvx::test::InstrumentSimulator;
 using kqvx::test::XClient;
 
-// User plus system processor time of `pid` in milliseconds.
-double CpuMs(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  unsigned long long utime = 0;
-  unsigned long long stime = 0;
-  for (int index = 3; fields >> field; ++index) {
-    if (index == 14) {
-      utime = std::stoull(field);
-    } else if (index == 15) {
-      stime = std::stoull(field);
-      break;
-    }
+using kqvx::test::EnvironmentChanges;
+
+constexpr auto kWindowBound = std::chrono::seconds(10);
+constexpr int kStarts = 5;
+
+// User plus system processor time of `pid`, all its threads, in milliseconds;
+// nothing once it has ended.
+std::optional<double> CpuMs(pid_t pid) {
+  clockid_t clock;
+  timespec time{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0) {
+    return std::nullopt;
   }
-  return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
 }
 
-// Peak resident memory of `pid` in KiB.
-long PeakRssKiB(pid_t pid) {
+// Peak resident memory of `pid` in MB; nothing once it has ended.
+std::optional<double> PeakRssMb(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) {
-      return std::stol(line.substr(6));
+      return std::stod(line.substr(6)) / 1024.0;
     }
   }
-  return -1;
+  return std::nullopt;
+}
+
+// The processor time that `process` took until its window (named `name`, when
+// given) showed; nothing when it shows none in time.
+std::optional<double> CpuMsUntilShown(XClient& display, const ChildProcess& process,
+                                      const std::optional<std::string>& name = std::nullopt) {
+  if (display.WaitForWindow(process.Pid(), name, kWindowBound) == None) {
+    std::fprintf(stderr, "no window%s\n%s", name ? (" named " + *name).c_str() : "",
+                 process.Errors().c_str());
+    return std::nullopt;
+  }
+  return CpuMs(process.Pid());
+}
+
+void End(ChildProcess& process) {
+  kill(process.Pid(), SIGTERM);
+  process.WaitForExit(kWindowBound);
+}
+
+// The median processor time until the first window over kStarts starts of
+// `arguments`, each ended once its window shows; nothing when one shows none.
+std::optional<double> MedianStartUpMs(XClient& display, const std::vector<std::string>& arguments,
+                                      const EnvironmentChanges& environment) {
+  std::vector<double> times;
+  for (int start = 0; start < kStarts; ++start) {
+    ChildProcess process(arguments, environment);
+    const std::optional<double> time = CpuMsUntilShown(display, process);
+    if (!time) {
+      return std::nullopt;
+    }
+    times.push_back(*time);
+    End(process);
+  }
+  std::nth_element(times.begin(), times.begin() + kStarts / 2, times.end());
+  return times[kStarts / 2];
 }
 
 }  // namespace
@@ -62,28 +98,42 @@ int main(int argc, char** argv) {
   InstrumentSimulator sim;
   sim.Start();
   XClient display;
-  ChildProcess program({KQVX_LOGGER, "-c", "-t", "Bench", "-a", "127.0.0.1", "-p",
-                        std::to_string(sim.Port())},
-                       {{"HOME", "/tmp"}});
-  if (display.WaitForWindow(program.Pid(), std::nullopt, std::chrono::seconds(10)) == None) {
-    std::fprintf(stderr, "no window\n%s", program.Errors().c_str());
-    return 1;
-  }
-  const double startupMs = CpuMs(program.Pid());
-  if (display.WaitForWindow(program.Pid(), "Bench", std::chrono::seconds(10)) == None) {
-    std::fprintf(stderr, "not connected\n%s", program.Errors().c_str());
-    return 1;
-  }
-  const double before = CpuMs(program.Pid());
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  const double after = CpuMs(program.Pid());
-  const long peakKiB = PeakRssKiB(program.Pid());
-  kill(program.Pid(), SIGTERM);
-  program.WaitForExit(std::chrono::seconds(10));
+  // A home of its own, for the measurement files that the program writes.
+  const kqvx::test::TempFolder home;
+  const EnvironmentChanges environment{{"HOME", home.Path()}};
+  const std::vector<std::string> bareArguments{KQVX_BARE_WINDOW};
+  const std::vector<std::string> programArguments{
+      KQVX_LOGGER, "-c", "-t", "Bench", "-a", "127.0.0.1", "-p", std::to_string(sim.Port())};
 
-  std::printf("start-up to first shown window: %.0f ms of processor time\n", startupMs);
+  const std::optional<double> bareStartupMs = MedianStartUpMs(display, bareArguments, environment);
+  const std::optional<double> startupMs = MedianStartUpMs(display, programArguments, environment);
+  if (!bareStartupMs || !startupMs) {
+    return 1;
+  }
+  ChildProcess bare(bareArguments, environment);
+  ChildProcess program(programArguments, environment);
+  const std::optional<double> before = CpuMsUntilShown(display, program, "Bench");
+  if (!before || !CpuMsUntilShown(display, bare)) {
+    return 1;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const std::optional<double> after = CpuMs(program.Pid());
+  const std::optional<double> peakMb = PeakRssMb(program.Pid());
+  const std::optional<double> barePeakMb = PeakRssMb(bare.Pid());
+  End(program);
+  End(bare);
+  if (!after || !peakMb || !barePeakMb) {
+    std::fprintf(stderr, "a process ended early\n%s%s", program.Errors().c_str(),
+                 bare.Errors().c_str());
+    return 1;
+  }
+
+  std::printf(
+      "start-up to first shown window, median of %d: %.1f ms of processor time "
+      "(bare window: %.1f ms)\n",
+      kStarts, *startupMs, *bareStartupMs);
   std::printf("connected for %d s: %.2f %% of one core (%.1f ms per second)\n", seconds,
-              (after - before) / (10.0 * seconds), (after - before) / seconds);
-  std::printf("peak resident memory: %.1f MB\n", static_cast<double>(peakKiB) / 1024.0);
+              (*after - *before) / (10.0 * seconds), (*after - *before) / seconds);
+  std::printf("peak resident memory: %.1f MB (bare window: %.1f MB)\n", *peakMb, *barePeakMb);
   return 0;
 }
