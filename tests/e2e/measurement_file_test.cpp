@@ -1,14 +1,19 @@
-// The program itself, saving every real poll (-s 0) against the simulator for
-// more than the first 52 s: the day's file holds its two header lines and one
-// whole row for each real poll, the last ones included, whether the program
-// ends by the close question answered Yes or by the end of the session.
+// The program itself against the simulator, saving every real poll (-s 0) for
+// more than the first 52 s, over TCP and over RTU, for a KQV3, a KQV1 and an
+// instrument of neither kind: the day's file holds its two header lines and
+// one whole row for each real poll, the last ones included, with the values
+// the simulator served, whether the program ends by the close question
+// answered Yes or by the end of the session.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,111 +26,167 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// About 55 s of polls at 850 ms: past the start-up time in which hand-overs are refused.
-constexpr std::size_t kPollsPastTooEarly = 65;
 constexpr std::uint16_t kMainValueRegister = 6;
 
-std::vector<std::string> Lines(const fs::path& file) {
+enum class Ending { kCloseAnsweredYes, kSessionEnd };
+
+struct FileCase {
+  const char* name;
+  InstrumentKind kind;
+  Transport transport;
+  Ending ending;
+  // Below the vendor folder; an instrument of neither kind keeps the first one.
+  const char* folder;
+  const char* unitHeader;  // the first header line
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
+std::string WholeFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const std::string all = text.str();
-  EXPECT_TRUE(all.ends_with('\n')) << "a cut row";
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::istringstream stream(all); std::getline(stream, line);) {
-    lines.push_back(line);
-  }
-  return lines;
+  return text.str();
 }
 
-std::vector<std::string> Fields(const std::string& row) {
-  std::vector<std::string> fields;
-  std::string field;
-  for (std::istringstream stream(row); std::getline(stream, field, '\t');) {
-    fields.push_back(field);
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (std::istringstream stream(text); std::getline(stream, part, separator);) {
+    parts.push_back(part);
   }
-  return fields;
+  return parts;
 }
 
-class SavingProgramTest : public LinkProgramTest {
+// The value text of a row's column as the instrument served it: rounded to
+// four decimals on reading, powers and energies from kilo to units, two decimals.
+std::string ServedText(std::size_t valueIndex) {
+  const bool kilo = (valueIndex >= 10 && valueIndex <= 21) || valueIndex >= 30;
+  const double value =
+      std::nearbyint(static_cast<double>(kDefaultMainValues[valueIndex]) * 10000.0) / 10000.0 *
+      (kilo ? 1000.0 : 1.0);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+// The value columns of a row by their index among the 35 main values (V02 twice).
+const std::vector<std::size_t> kRowValues = {0,  1,  1,  2,  3,  4,  5,  27, 28, 6,  7,  8,
+                                             9,  29, 25, 26, 13, 17, 21, 30, 31, 32, 33, 34};
+
+class SavingProgramTest : public LinkProgramTest, public ::testing::WithParamInterface<FileCase> {
  protected:
   void SetUp() override {
     home = fs::path(::testing::TempDir()) /
-           ("kqvx-file-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("kqvx-file-" + std::to_string(getpid()) + "-" + GetParam().name);
     fs::remove_all(home);
     fs::create_directories(home);
-    sim.Start();
+    sim.emplace(SimulatorOptions{.kind = GetParam().kind, .transport = GetParam().transport});
+    sim->Start();
   }
   void TearDown() override { fs::remove_all(home); }
 
-  void StartSaving() {
-    program.emplace(std::vector<std::string>{KQVX_LOGGER, "-c", "-t", kTitle, "-s", "0", "-a",
-                                             "127.0.0.1", "-p", std::to_string(sim.Port())},
-                    EnvironmentChanges{{"HOME", home.string()}});
-    ASSERT_NE(WaitForCaption(kTitle), None) << program->Errors();
-    ASSERT_TRUE(sim.WaitUntil([](const RequestList& requests) { return MainPolls(requests) >=
-                                                                       kPollsPastTooEarly; },
-                              std::chrono::seconds(90)));
+  std::vector<std::string> LinkOptions() const {
+    if (GetParam().transport == Transport::kRtu) {
+      return {"-r", "-p", sim->DevicePath()};
+    }
+    return {"-a", "127.0.0.1", "-p", std::to_string(sim->Port())};
   }
 
-  static std::size_t MainPolls(const RequestList& requests) {
+  // Runs the program past the time in which hand-overs are refused, then ends it.
+  void RunAndEnd() {
+    std::vector<std::string> arguments = {KQVX_LOGGER, "-c", "-t", kTitle, "-s", "0"};
+    const std::vector<std::string> link = LinkOptions();
+    arguments.insert(arguments.end(), link.begin(), link.end());
+    const auto start = std::chrono::steady_clock::now();
+    program.emplace(arguments, EnvironmentChanges{{"HOME", home.string()}});
+    const ::Window window = WaitForCaption(kTitle);
+    ASSERT_NE(window, None) << program->Errors();
+    ASSERT_TRUE(sim->WaitUntil(
+        [&](const RequestList&) { return std::chrono::steady_clock::now() - start > seconds(56); },
+        seconds(90)));
+    if (GetParam().ending == Ending::kSessionEnd) {
+      kill(program->Pid(), SIGTERM);
+    } else {
+      display.AskToClose(window);
+      const ::Window box = display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
+      ASSERT_NE(box, None);
+      display.PressKey(box, XK_Return, 0);
+    }
+    ExpectExitStatus(0);
+  }
+
+  std::size_t MainPolls() const {
     std::size_t polls = 0;
-    for (const auto& request : requests) {
+    for (const ReceivedRequest& request : sim->Requests()) {
       polls += request.function == 4 && request.start == kMainValueRegister ? 1 : 0;
     }
     return polls;
   }
 
-  // The one file of the day, with one whole row per real poll.
-  void ExpectOneRowPerPoll() {
-    const fs::path folder = home / "Documents" / "Wenk Daltrex Service" / "KQV3" / "127.0.0.1";
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      files.push_back(entry.path());
-    }
-    ASSERT_EQ(files.size(), 1u);
-    const std::vector<std::string> lines = Lines(files[0]);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].starts_with("# Unit and modules\t"));
-    EXPECT_TRUE(lines[1].starts_with("# date time\tDevice\tV01\tV02\tV02\t"));
-    const std::size_t polls = MainPolls(sim.Requests());
-    const std::size_t rows = lines.size() - 2;
-    // Every refresh saves; the last poll or two may be answered after the
-    // window's last refresh.
-    EXPECT_LE(rows, polls);
-    EXPECT_GE(rows + 2, polls);
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-      const std::vector<std::string> fields = Fields(lines[i]);
-      ASSERT_EQ(fields.size(), 28u) << lines[i];
-      EXPECT_EQ(fields[1], "1");
-      EXPECT_EQ(fields[3], "231.20");
-      EXPECT_EQ(fields[4], "231.20");
-    }
-  }
-
-  InstrumentSimulator sim;
+  std::optional<InstrumentSimulator> sim;
   fs::path home;
 };
 
-TEST_F(SavingProgramTest, CloseAnsweredYesWritesEveryRealPoll) {
-  StartSaving();
-  const ::Window window = WaitForCaption(kTitle);
-  display.AskToClose(window);
-  const ::Window box = display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
-  ASSERT_NE(box, None);
-  display.PressKey(box, XK_Return, 0);
-  ExpectExitStatus(0);
-  ExpectOneRowPerPoll();
+TEST_P(SavingProgramTest, TheDaysFileHoldsAWholeRowOfServedValuesForEveryRealPoll) {
+  RunAndEnd();
+  const fs::path folder = home / "Documents" / "Wenk Daltrex Service" / GetParam().folder;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    if (entry.is_regular_file()) {
+      files.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].parent_path(), folder);
+  EXPECT_TRUE(std::regex_match(files[0].filename().string(),
+                               std::regex(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.txt)")));
+
+  const std::string text = WholeFile(files[0]);
+  ASSERT_TRUE(text.ends_with('\n')) << "a cut row";
+  const std::vector<std::string> lines = Split(text, '\n');
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], GetParam().unitHeader);
+  EXPECT_EQ(lines[1],
+            "# date time\tDevice\tV01\tV02\tV02\tV03\tV12\tV23\tV31\tVAN\tVAL\tI01\tI02\tI03\tI0N"
+            "\tIAV\tPFT\tFRQ\tP0T\tQ0T\tS0T\tIAE\tEAE\tIRE\tERE\tAEN\tDI1\tDI2");
+
+  // Every refresh saves; the last poll or two may be answered after the
+  // window's last refresh.
+  const std::size_t polls = MainPolls();
+  const std::size_t rows = lines.size() - 2;
+  EXPECT_LE(rows, polls);
+  EXPECT_GE(rows + 2, polls);
+  const std::regex time(R"(\d{1,2}-\d{1,2}-\d\d( \d\d:\d\d:\d\d)?)");
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], '\t');
+    ASSERT_EQ(fields.size(), 28u) << lines[i];
+    EXPECT_TRUE(std::regex_match(fields[0], time)) << lines[i];
+    EXPECT_EQ(fields[1], "1");
+    for (std::size_t column = 0; column < kRowValues.size(); ++column) {
+      EXPECT_EQ(fields[2 + column], ServedText(kRowValues[column])) << "column " << column;
+    }
+  }
 }
 
-TEST_F(SavingProgramTest, SessionEndWritesEveryRealPoll) {
-  StartSaving();
-  kill(program->Pid(), SIGTERM);
-  ExpectExitStatus(0);
-  ExpectOneRowPerPoll();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SavingProgramTest,
+    ::testing::Values(
+        FileCase{"Kqv3TcpClosed", InstrumentKind::kKqv3, Transport::kTcp,
+                 Ending::kCloseAnsweredYes, "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+        FileCase{"Kqv3TcpSessionEnd", InstrumentKind::kKqv3, Transport::kTcp, Ending::kSessionEnd,
+                 "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+        FileCase{"Kqv1TcpClosed", InstrumentKind::kKqv1, Transport::kTcp,
+                 Ending::kCloseAnsweredYes, "KQV1/127.0.0.1", "# Unit and modules\tKQV1-230 Meter Internal   "},
+        FileCase{"NeitherTcpClosed", InstrumentKind::kNeither, Transport::kTcp,
+                 Ending::kCloseAnsweredYes, "KQVx", "# Unit and modules\t    "},
+        FileCase{"Kqv3RtuSessionEnd", InstrumentKind::kKqv3, Transport::kRtu, Ending::kSessionEnd,
+                 "KQV3/DEV_1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+        FileCase{"Kqv1RtuClosed", InstrumentKind::kKqv1, Transport::kRtu,
+                 Ending::kCloseAnsweredYes, "KQV1/DEV_1", "# Unit and modules\tKQV1-230 Meter Internal   "},
+        FileCase{"NeitherRtuSessionEnd", InstrumentKind::kNeither, Transport::kRtu,
+                 Ending::kSessionEnd, "KQVx", "# Unit and modules\t    "}),
+    [](const ::testing::TestParamInfo<FileCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace kqvx::test
