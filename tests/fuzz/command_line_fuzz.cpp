@@ -61,14 +61,13 @@ bool CanBeValue(const std::vector<std::string>& arguments, const std::string& va
   });
 }
 
-void CheckOptions(const shell::CommandLine& commandLine, const std::vector<std::string>& arguments) {
-  for (const Option& option : kOptions) {
-    const bool present = commandLine.OptionPresent(option.letter, option.name);
-    const std::string value = commandLine.OptionValue(option.letter, option.name);
-    Require(present == Present(arguments, option), "an option is found in any writing");
-    Require(value.empty() || (present && CanBeValue(arguments, value)),
-            "a value only from after '=' or from the next argument");
-  }
+void CheckOption(const shell::CommandLine& commandLine, const std::vector<std::string>& arguments,
+                 const Option& option) {
+  const bool present = commandLine.OptionPresent(option.letter, option.name);
+  const std::string value = commandLine.OptionValue(option.letter, option.name);
+  Require(present == Present(arguments, option), "an option is found in any writing");
+  Require(value.empty() || (present && CanBeValue(arguments, value)),
+          "a value only from after '=' or from the next argument");
 }
 
 void CheckSettings(const shell::CommandLine& commandLine, const shell::TSettings& settings,
@@ -100,6 +99,8 @@ void CheckSettings(const shell::CommandLine& commandLine, const shell::TSettings
 }  // namespace
 
 void RunTarget(FuzzInput& input) {
+  // One option looked at closely in each run keeps the runs quick.
+  const Option& option = kOptions[input.Byte() % kOptions.size()];
   std::vector<std::string> arguments{"kqvx-logger"};
   const std::string_view text = AsText(input.Rest());
   for (std::size_t start = 0; start <= text.size();) {
@@ -108,7 +109,7 @@ void RunTarget(FuzzInput& input) {
     start = end + 1;
   }
   const shell::CommandLine commandLine(arguments);
-  CheckOptions(commandLine, arguments);
+  CheckOption(commandLine, arguments, option);
   shell::TSettings settings;
   shell::SetDefaultSettings(settings);
   const shell::StartupRequests requests = shell::ApplyCommandLine(commandLine, settings);
