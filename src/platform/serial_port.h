@@ -7,6 +7,8 @@
 // there, and writes wait with poll() until the line has taken everything.
 // Every operation keeps the system's error number of what it did (0 on
 // success) for LastError(); those numbers are what the link reports.
+// The calls that move bytes are virtual, so that the fuzz tests can put a
+// scripted line in the port's place.
 
 #include <cstdint>
 #include <span>
@@ -25,6 +27,7 @@ public:
   SerialPort() = default;
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
+  virtual ~SerialPort() = default;
 
   // Opens the device `path` ("COMn" stands for /dev/ttyS(n - 1)) after taking
   // its lock file, and raises RTS and DTR. Closes an earlier port first.
@@ -39,22 +42,22 @@ public:
                 bool hardFlow);
 
   // True once input is waiting (or the line failed), within `ms`.
-  bool WaitReadable(int ms);
+  virtual bool WaitReadable(int ms);
   // True once the line can take output (or failed), within `ms`.
-  bool WaitWritable(int ms);
+  virtual bool WaitWritable(int ms);
   // The number of input bytes waiting to be read; 0 on an error.
-  int WaitingBytes();
+  virtual int WaitingBytes();
   // The input waiting now, after waiting up to `waitMs` for some when none is
   // there. Empty when nothing came (no error) or on an error.
-  std::vector<std::uint8_t> ReadPacket(int waitMs);
+  virtual std::vector<std::uint8_t> ReadPacket(int waitMs);
   // Writes all of `bytes`. Returns the error number (0 when all was written).
-  int Write(std::span<const std::uint8_t> bytes);
+  virtual int Write(std::span<const std::uint8_t> bytes);
   // Reads and drops one packet of input, waiting at most `waitMs` for it.
   void DropInput(int waitMs) { ReadPacket(waitMs); }
 
   // The device path of the last Open, with "COMn" resolved.
   const std::string& DevicePath() const { return devicePath_; }
-  int LastError() const { return lastError_; }
+  virtual int LastError() const { return lastError_; }
   // Puts the terminal settings back, closes the device, removes our lock file.
   void Close();
 

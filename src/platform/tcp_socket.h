@@ -3,6 +3,8 @@
 //
 // Every operation keeps the system's error number of what it did (0 on success)
 // for LastError(); those numbers are what the link reports to the window.
+// The calls that move bytes are virtual, so that the fuzz tests can put a
+// scripted peer in the socket's place.
 
 #include <cerrno>
 #include <cstddef>
@@ -18,6 +20,11 @@ namespace kqvx::platform {
 
 class TcpSocket {
 public:
+  TcpSocket() = default;
+  TcpSocket(const TcpSocket&) = delete;
+  TcpSocket& operator=(const TcpSocket&) = delete;
+  virtual ~TcpSocket() = default;
+
   // The error number for a host or port text that does not resolve (6, "No
   // such device or address"): the resolver's own codes are no error numbers.
   static constexpr int kUnresolved = ENXIO;
@@ -34,23 +41,23 @@ public:
   void SetLingerZero();
 
   // True once the socket can be written (or has failed), within `ms`.
-  bool WaitWritable(int ms);
+  virtual bool WaitWritable(int ms);
   // True once the socket can be read, has failed or was closed by the peer,
   // within `ms`; the following read then reports the failure.
-  bool WaitReadable(int ms);
+  virtual bool WaitReadable(int ms);
 
   // Sends all of `bytes`; a closed peer gives an error number, never SIGPIPE.
   // Returns the error number (0 when all was sent).
-  int Send(std::span<const std::uint8_t> bytes);
+  virtual int Send(std::span<const std::uint8_t> bytes);
   // One read into `buffer` (not empty), which blocks until something arrives:
   // wait with WaitReadable() first. Returns the number of bytes read, 0 when the peer closed
   // the connection (LastError() kPeerClosed), -1 on an error.
-  int ReadOnce(std::span<std::uint8_t> buffer);
+  virtual int ReadOnce(std::span<std::uint8_t> buffer);
   // Reads and drops up to `maxBytes` waiting bytes, waiting at most `waitMs`
   // for the first of them.
   void DrainInput(std::size_t maxBytes, int waitMs);
 
-  int LastError() const { return lastError_; }
+  virtual int LastError() const { return lastError_; }
   void Close() { fd_.Reset(); }
 
 private:

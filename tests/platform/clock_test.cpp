@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace kqvx::test {
 namespace {
@@ -18,6 +20,16 @@ TEST(ClockTest, TheSeamStandsInForTheClockUntilCleared) {
   const std::int64_t first = MonotonicMs();
   EXPECT_NE(first, 51'000);
   EXPECT_GE(MonotonicMs(), first);
+}
+
+TEST(ClockTest, TheSleepSeamTakesEverySleepUntilCleared) {
+  std::vector<std::uint32_t> slept;
+  platform::SetSleepForTest([&](std::uint32_t ms) { slept.push_back(ms); });
+  platform::SleepMs(50);
+  platform::SleepMs(0);
+  platform::SetSleepForTest({});
+  platform::SleepMs(1);
+  EXPECT_EQ(slept, (std::vector<std::uint32_t>{50, 0}));
 }
 
 // Threads read the clock while a test sets and clears the seam.
