@@ -8,11 +8,10 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "day_file.h"
 #include "link_program_fixture.h"
 #include "support/instrument_simulator.h"
 
@@ -26,26 +25,9 @@ constexpr std::size_t kPollsPastTooEarly = 65;
 constexpr std::uint16_t kMainValueRegister = 6;
 
 std::vector<std::string> Lines(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
+  const std::string all = FileText(file);
   EXPECT_TRUE(all.ends_with('\n')) << "a cut row";
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::istringstream stream(all); std::getline(stream, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& row) {
-  std::vector<std::string> fields;
-  std::string field;
-  for (std::istringstream stream(row); std::getline(stream, field, '\t');) {
-    fields.push_back(field);
-  }
-  return fields;
+  return TextLines(all);
 }
 
 class SavingProgramTest : public LinkProgramTest {
@@ -97,7 +79,7 @@ class SavingProgramTest : public LinkProgramTest {
     EXPECT_LE(rows, polls);
     EXPECT_GE(rows + 2, polls);
     for (std::size_t i = 2; i < lines.size(); ++i) {
-      const std::vector<std::string> fields = Fields(lines[i]);
+      const std::vector<std::string> fields = RowFields(lines[i]);
       ASSERT_EQ(fields.size(), 28u) << lines[i];
       EXPECT_EQ(fields[1], "1");
       EXPECT_EQ(fields[3], "231.20");
