@@ -47,9 +47,9 @@ class SavingProgramTest : public LinkProgramTest {
                                              "127.0.0.1", "-p", std::to_string(sim.Port())},
                     EnvironmentChanges{{"HOME", home.string()}});
     ASSERT_NE(WaitForCaption(kTitle), None) << program->Errors();
-    ASSERT_TRUE(sim.WaitUntil([](const RequestList& requests) { return MainPolls(requests) >=
-                                                                       kPollsPastTooEarly; },
-                              std::chrono::seconds(90)));
+    ASSERT_TRUE(sim.WaitUntil(
+        [](const RequestList& requests) { return MainPolls(requests) >= kPollsPastTooEarly; },
+        std::chrono::seconds(90)));
   }
 
   static std::size_t MainPolls(const RequestList& requests) {

@@ -79,8 +79,7 @@ std::optional<std::string> XClient::NameOf(::Window window) {
   return TextProperty(window, XA_WM_NAME);
 }
 
-bool XClient::WaitForIconName(::Window window,
-                              const std::function<bool(const std::string&)>& fits,
+bool XClient::WaitForIconName(::Window window, const std::function<bool(const std::string&)>& fits,
                               std::chrono::milliseconds bound) {
   return WaitUntil(
       [&] {
