@@ -46,7 +46,7 @@ void StoreMainValues(const Transport& transport) {
   if (ReplyCarriesData(transport)) {
     DecodeMainValues(transport.State().ReplyBuffer, transport.DataPos(0), values);
   }
-  SetMainValues(values);
+  AnnounceMainValues(values);
 }
 
 void ReadKqv3Blocks(InstrumentLink& link) {

@@ -13,15 +13,17 @@
 
 namespace kqvx::window {
 
+// Everything below works on the values of the poll that this refresh
+// announces, stamped with the time and device before the labels show them.
 void TWenkKQVx::RefreshMainUnit() {
-  const TMainUnitTexts texts = MainUnitTexts(link::CurrentRecord(), ConnectMN->Enabled());
+  const platform::DateTime now = platform::DateTime::Now();
+  const link::TMeasurementRecord record =
+      link::TakeAnnouncedRecord(now.Days(), shell::Settings.DeviceAddress.load());
+  const TMainUnitTexts texts = MainUnitTexts(record, ConnectMN->Enabled());
   for (int i = 0; i < MainLabelCount; ++i) {
     ValueLabelNamed(MainLabels[i].Name)->SetCaption(texts.Labels[i]);
   }
   platform::gui::Application::Instance().SetTitle(texts.Title);
-  const platform::DateTime now = platform::DateTime::Now();
-  const link::TMeasurementRecord record =
-      link::StampCurrentRecord(now.Days(), shell::Settings.DeviceAddress.load());
   if (L_freq->Tag == 1) {
     kqvxstb->SetSimpleText(
         SampleTimeText(platform::MonotonicMs() - LastRefreshTick, log::SampleCount, now));

@@ -12,12 +12,11 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "day_file.h"
 #include "link_program_fixture.h"
 #include "support/instrument_simulator.h"
 
@@ -41,22 +40,6 @@ struct FileCase {
 };
 
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
-
-std::string WholeFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (std::istringstream stream(text); std::getline(stream, part, separator);) {
-    parts.push_back(part);
-  }
-  return parts;
-}
 
 // The value text of a row's column as the instrument served it: rounded to
 // four decimals on reading, powers and energies from kilo to units, two decimals.
@@ -142,9 +125,9 @@ TEST_P(SavingProgramTest, TheDaysFileHoldsAWholeRowOfServedValuesForEveryRealPol
   EXPECT_TRUE(std::regex_match(files[0].filename().string(),
                                std::regex(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.txt)")));
 
-  const std::string text = WholeFile(files[0]);
+  const std::string text = FileText(files[0]);
   ASSERT_TRUE(text.ends_with('\n')) << "a cut row";
-  const std::vector<std::string> lines = Split(text, '\n');
+  const std::vector<std::string> lines = TextLines(text);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], GetParam().unitHeader);
   EXPECT_EQ(lines[1],
@@ -159,7 +142,7 @@ TEST_P(SavingProgramTest, TheDaysFileHoldsAWholeRowOfServedValuesForEveryRealPol
   EXPECT_GE(rows + 2, polls);
   const std::regex time(R"(\d{1,2}-\d{1,2}-\d\d( \d\d:\d\d:\d\d)?)");
   for (std::size_t i = 2; i < lines.size(); ++i) {
-    const std::vector<std::string> fields = Split(lines[i], '\t');
+    const std::vector<std::string> fields = RowFields(lines[i]);
     ASSERT_EQ(fields.size(), 28u) << lines[i];
     EXPECT_TRUE(std::regex_match(fields[0], time)) << lines[i];
     EXPECT_EQ(fields[1], "1");

@@ -79,6 +79,16 @@ std::optional<std::string> XClient::NameOf(::Window window) {
   return TextProperty(window, XA_WM_NAME);
 }
 
+bool XClient::WaitForIconName(::Window window, const std::function<bool(const std::string&)>& fits,
+                              std::chrono::milliseconds bound) {
+  return WaitUntil(
+      [&] {
+        const std::optional<std::string> name = TextProperty(window, XA_WM_ICON_NAME);
+        return name && fits(*name);
+      },
+      DeadlineAfter(bound));
+}
+
 void XClient::AskToClose(::Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -36,6 +36,11 @@ class XClient {
   bool WaitForIconifyRequest(::Window window, std::chrono::milliseconds bound);
   // The window's title; nothing when it has none or is gone.
   std::optional<std::string> NameOf(::Window window);
+  // Waits until the window's icon name (the program's application title) fits;
+  // false when it does not within `bound`. The window must have been found by
+  // VisibleWindows or WaitForWindow, so that its changes wake the wait.
+  bool WaitForIconName(::Window window, const std::function<bool(const std::string&)>& fits,
+                       std::chrono::milliseconds bound);
 
   // WM_DELETE_WINDOW, as a window manager sends it when the user closes the window.
   void AskToClose(::Window window);

@@ -23,12 +23,14 @@ ScriptedTransport::ScriptedTransport(FuzzInput& input, bool rtu, link::StatusLog
 
 void ScriptedTransport::Send(std::uint8_t device, std::uint8_t functionCode,
                              std::uint16_t registerNo, std::uint16_t countOrData, bool echo) {
+  const link::TSentRequest request = NextRequest(device, functionCode, countOrData);
   if (rtu_) {
-    FinishSend(link::BuildRtuRequest(device, functionCode, registerNo, countOrData), 0, echo);
+    FinishSend(request, link::BuildRtuRequest(device, functionCode, registerNo, countOrData), 0,
+               echo);
   } else {
-    FinishSend(link::BuildTcpRequest(State().RequestId, device, functionCode, registerNo,
-                                     countOrData),
-               0, echo);
+    FinishSend(request,
+               link::BuildTcpRequest(request.Id, device, functionCode, registerNo, countOrData), 0,
+               echo);
   }
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 // Whatever earlier tests left in the shared data.
 void ForgetSharedData() {
-  link::SetMainValues({});
+  link::ForgetMainValuesForTest();
   link::SetKqv3Blocks({}, {});
   link::EditInstrumentInfo([](link::TInstrumentInfo& info) { info = {}; });
   link::PendingCommand = {};
@@ -37,7 +37,8 @@ void PollingTest::SetUp() {
     }
     events.emplace_back(message.wParam, message.lParam);
     if (message.wParam == shell::evValuesReady) {
-      polls.push_back({link::CurrentRecord(), link::ModuleBlocks()});
+      // The test stands in for the window, which takes each poll's values.
+      polls.push_back({link::TakeAnnouncedRecord(0, 0), link::ModuleBlocks()});
     }
   };
   shell::SetCommLogSink([this](const std::string& line) { lines.push_back(line); });

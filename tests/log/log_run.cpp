@@ -53,9 +53,9 @@ LogRun::~LogRun() {
 void LogRun::SetCurrent(int mark) const {
   link::TMeasurementRecord record = ExampleRecord();
   record.DI1 = mark;
-  link::SetMainValues(record);
+  link::AnnounceMainValues(record);
   link::SetPulseCounters(mark, 0);
-  link::StampCurrentRecord(nowDays.load(), 1);
+  link::TakeAnnouncedRecord(nowDays.load(), 1);
 }
 
 void LogRun::FillSamples(int first, int last) {

@@ -159,6 +159,8 @@ void InstrumentSimulator::ClearFaults() { faults_.Clear(); }
 
 RequestList InstrumentSimulator::Requests() const { return log_.All(); }
 
+std::vector<ServedRequest> InstrumentSimulator::Served() const { return log_.Served(); }
+
 void InstrumentSimulator::ClearRequests() { log_.Clear(); }
 
 bool InstrumentSimulator::WaitForRequests(std::size_t count,
@@ -217,12 +219,14 @@ void InstrumentSimulator::HandleRequest(const std::stop_token& stop) {
     return;
   }
   const ReceivedRequest request = ParseRequest(query, modbus_get_header_length(modbus_->context));
-  log_.Add(request);
   if (length == 0) {
+    log_.Add(request, std::nullopt);
     ForgetForeignRequest();
     return;
   }
-  Answer(stop, {query.data(), static_cast<std::size_t>(length)}, faults_.Take(request.start));
+  const std::optional<Fault> fault = faults_.Take(request.start);
+  log_.Add(request, fault);
+  Answer(stop, {query.data(), static_cast<std::size_t>(length)}, fault);
 }
 
 void InstrumentSimulator::OnReceiveError() {
@@ -273,6 +277,9 @@ void InstrumentSimulator::Answer(const std::stop_token& stop, Query query,
     case FaultKind::kAltered:
       Send(AlteredFrame(options_.transport, CaptureReply(query), fault->at,
                         static_cast<std::uint8_t>(fault->value)));
+      return;
+    case FaultKind::kGarbage:
+      Send(GarbageFrame(static_cast<std::size_t>(fault->value)));
       return;
   }
 }

@@ -72,6 +72,7 @@ class InstrumentSimulator {
   void ClearFaults();
 
   RequestList Requests() const;
+  std::vector<ServedRequest> Served() const;  // the requests with the faults of their replies
   void ClearRequests();
   bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout = kDefaultWait) const;
   bool WaitUntil(const std::function<bool(const RequestList&)>& done,

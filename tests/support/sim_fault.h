@@ -6,6 +6,7 @@
 //   sim.InjectFault(Fault::Silence().ForReplies(Fault::kAllReplies));
 //   sim.InjectFault(Fault::Delay(700).ForRegister(6));         // a reply too late for its request
 //   sim.InjectFault(Fault::Altered(0, 2));                     // RTU: a reply from address 2
+//   sim.InjectFault(Fault::Garbage(64));                       // noise in place of the reply
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@ enum class FaultKind {
   kClose,      // TCP: the connection closed in place of a reply (RTU: silence)
   kDelay,      // the sound reply after `value` ms; later requests wait behind it
   kAltered,    // the reply with its byte `at` (from 0) set to `value`, the RTU CRC refitted
+  kGarbage,    // `value` bytes of noise in place of the reply; the request is not carried out
 };
 
 struct Fault {
@@ -43,6 +45,7 @@ struct Fault {
   static Fault Close() { return Of(FaultKind::kClose); }
   static Fault Delay(int ms) { return Of(FaultKind::kDelay, ms); }
   static Fault Altered(std::size_t at, std::uint8_t byte);
+  static Fault Garbage(int bytes = 64) { return Of(FaultKind::kGarbage, bytes); }
 
   Fault ForRegister(std::uint16_t start) const;
   Fault ForReplies(int count) const;

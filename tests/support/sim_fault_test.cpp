@@ -9,7 +9,11 @@
 namespace kqvx::test {
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::Field;
+using ::testing::Ge;
+using ::testing::Optional;
 
 constexpr int kWaitMs = 3000;                // upper bound for what must come
 constexpr int kQuietMs = 300;                // how long we listen for what must not come
@@ -67,6 +71,30 @@ TEST_F(SimulatorFaults, ExceptionReplyCarriesTheCode) {
   sim_.InjectFault(Fault::Exception(4));
   Request();
   EXPECT_THAT(Whole(9), ElementsAre(0x01, 0x02, 0x00, 0x00, 0x00, 0x03, 0x01, 0x84, 0x04));
+}
+
+TEST_F(SimulatorFaults, GarbageTakesThePlaceOfTheReply) {
+  sim_.InjectFault(Fault::Garbage(64));
+  Request();
+  const Bytes noise = Whole(64);
+  EXPECT_EQ(noise.size(), 64u);
+  EXPECT_THAT(noise, Each(Ge(0xA0))) << "no byte reads as function code 4 or 0x84";
+  EXPECT_TRUE(ReadOnce(socket_.Get(), kQuietMs).empty()) << "nothing after the noise";
+  EXPECT_EQ(noise, GarbageFrame(64)) << "the same noise every time";
+  EXPECT_EQ(SoundPollReply().size(), kPollReply);
+}
+
+TEST_F(SimulatorFaults, EachRequestIsServedWithTheFaultOfItsReply) {
+  sim_.InjectFault(Fault::Exception(4).ForRegister(496));
+  SoundPollReply();
+  Request(496, 16);
+  Whole(9);
+  const auto served = sim_.Served();
+  ASSERT_EQ(served.size(), 2u);
+  EXPECT_EQ(served[0].request, (ReceivedRequest{1, 4, 6, 70}));
+  EXPECT_EQ(served[0].fault, std::nullopt);
+  EXPECT_EQ(served[1].request, (ReceivedRequest{1, 4, 496, 16}));
+  EXPECT_THAT(served[1].fault, Optional(Field(&Fault::kind, FaultKind::kException)));
 }
 
 TEST_F(SimulatorFaults, CloseEndsTheConnectionAndTheNextClientIsServed) {

@@ -102,6 +102,20 @@ std::vector<std::uint8_t> AlteredFrame(Transport transport, std::span<const std:
   return frame;
 }
 
+std::vector<std::uint8_t> GarbageFrame(std::size_t size) {
+  constexpr std::uint8_t kLowest = 0xA0;
+  std::vector<std::uint8_t> noise(size);
+  std::uint32_t state = 0x9E3779B9;
+  for (std::uint8_t& byte : noise) {
+    // xorshift32: cheap noise that repeats from run to run.
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<std::uint8_t>(kLowest + state % (0x100 - kLowest));
+  }
+  return noise;
+}
+
 std::vector<std::uint8_t> BadCrcFrame(Transport transport, std::span<const std::uint8_t> reply) {
   std::vector<std::uint8_t> frame(reply.begin(), reply.end());
   RenewCrc(transport, frame, true);

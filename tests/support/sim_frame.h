@@ -38,6 +38,11 @@ std::vector<std::uint8_t> OversizedFrame(Transport transport, std::span<const st
 std::vector<std::uint8_t> AlteredFrame(Transport transport, std::span<const std::uint8_t> reply,
                                        std::size_t at, std::uint8_t byte);
 
+// `size` bytes of noise, the same for the same size. Every byte is 0xA0 or
+// above, so none can stand where a function code (4) or its exception (0x84)
+// is looked for, and the noise is never taken for an answer.
+std::vector<std::uint8_t> GarbageFrame(std::size_t size);
+
 // The RTU reply with its CRC inverted. A TCP frame has no CRC and stays as it is.
 std::vector<std::uint8_t> BadCrcFrame(Transport transport, std::span<const std::uint8_t> reply);
 

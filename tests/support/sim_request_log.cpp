@@ -2,10 +2,11 @@
 
 namespace kqvx::test {
 
-void RequestLog::Add(const ReceivedRequest& request) {
+void RequestLog::Add(const ReceivedRequest& request, const std::optional<Fault>& fault) {
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(request);
+    faults_.push_back(fault);
   }
   added_.notify_all();
 }
@@ -13,11 +14,22 @@ void RequestLog::Add(const ReceivedRequest& request) {
 void RequestLog::Clear() {
   std::lock_guard lock(mutex_);
   requests_.clear();
+  faults_.clear();
 }
 
 RequestList RequestLog::All() const {
   std::lock_guard lock(mutex_);
   return requests_;
+}
+
+std::vector<ServedRequest> RequestLog::Served() const {
+  std::lock_guard lock(mutex_);
+  std::vector<ServedRequest> served;
+  served.reserve(requests_.size());
+  for (std::size_t i = 0; i < requests_.size(); ++i) {
+    served.push_back({requests_[i], faults_[i]});
+  }
+  return served;
 }
 
 bool RequestLog::WaitUntil(const std::function<bool(const RequestList&)>& done,

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
+
+#include "support/sim_fault.h"
 
 namespace kqvx::test {
 
@@ -21,11 +24,19 @@ struct ReceivedRequest {
 
 using RequestList = std::vector<ReceivedRequest>;
 
+// A request with the fault that spoiled its reply; none when it was answered
+// soundly, or (RTU) not at all because it was for another address.
+struct ServedRequest {
+  ReceivedRequest request;
+  std::optional<Fault> fault;
+};
+
 class RequestLog {
  public:
-  void Add(const ReceivedRequest& request);
+  void Add(const ReceivedRequest& request, const std::optional<Fault>& fault);
   void Clear();
   RequestList All() const;
+  std::vector<ServedRequest> Served() const;
   // Waits at most `timeout` until `done` holds for the requests so far.
   bool WaitUntil(const std::function<bool(const RequestList&)>& done,
                  std::chrono::milliseconds timeout) const;
@@ -34,6 +45,7 @@ class RequestLog {
   mutable std::mutex mutex_;
   mutable std::condition_variable added_;
   RequestList requests_;
+  std::vector<std::optional<Fault>> faults_;  // one per request
 };
 
 }  // namespace kqvx::test

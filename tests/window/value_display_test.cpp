@@ -25,7 +25,7 @@ class ValueDisplayTest : public MainWindowFixture {
     Event(shell::evConnected);
   }
   void TearDown() override {
-    link::SetMainValues({});
+    link::ForgetMainValuesForTest();
     platform::SetNowSourceForTest({});
     MainWindowFixture::TearDown();
   }
@@ -45,7 +45,7 @@ class ValueDisplayTest : public MainWindowFixture {
   }
 
   void Refresh(const link::TMeasurementRecord& values) {
-    link::SetMainValues(values);
+    link::AnnounceMainValues(values);
     Event(shell::evValuesReady);
   }
 };
@@ -81,6 +81,24 @@ TEST_F(ValueDisplayTest, ZeroValuesKeepTheErrorCountAndRealValuesRestoreIt) {
   EXPECT_EQ(form->CommErrorCount, 0);
   EXPECT_EQ(form->Logm->Lines().back(), "250127_090507 Communication restored");
   EXPECT_EQ(form->History->Records[0].IAE, 3e9);
+}
+
+// After a run of link errors the GUI thread is a poll behind (it sleeps on
+// each error): the next poll has brought real values before the refresh of a
+// poll without them runs. Each refresh still shows and keeps its own poll's
+// values, so the real ones are not kept twice.
+TEST_F(ValueDisplayTest, ALateRefreshShowsItsOwnPollNotTheNext) {
+  link::AnnounceMainValues({});
+  link::AnnounceMainValues(RealValues());
+  Event(shell::evValuesReady);
+  EXPECT_EQ(form->kqvxstb->SimpleText(), " Monday 09:05:07 Too many Zeros...");
+  EXPECT_EQ(form->History->Records[0].IAV, 0.0);
+  Event(shell::evValuesReady);
+  EXPECT_EQ(app.Title(), "5.50 A  1.50KW   0.95");
+  EXPECT_EQ(form->History->Records[0].IAV, 5.5);
+  EXPECT_EQ(form->History->Records[1].IAV, 0.0);
+  Event(shell::evValuesReady);  // no poll waiting: the last values stay
+  EXPECT_EQ(form->History->Records[0].IAV, 5.5);
 }
 
 TEST_F(ValueDisplayTest, TheMeanLabelsSwitchTheGraphModeAndBringTheGraphUp) {
