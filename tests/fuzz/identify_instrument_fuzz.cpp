@@ -30,8 +30,8 @@ void CheckTexts(const link::TInstrumentInfo& info) {
     Require(Within(name, link::NameLength), "module names within their field");
   }
   Require(Within(info.FirmwareText, link::TypeTextLength + 1 + link::FirmwareLength) &&
-              info.FirmwareText.find('.') != std::string::npos,
-          "type text, '.', firmware text");
+              (info.FirmwareText.empty() || info.FirmwareText.find('.') != std::string::npos),
+          "type text, '.', firmware text, or nothing without a reply");
   for (const std::string* address : {&info.NetIp, &info.NetRemoteIp, &info.NetSubnet,
                                      &info.NetGateway}) {
     Require(Within(*address, link::NetAddressLength), "network addresses within their field");

@@ -26,7 +26,8 @@ bool Same(const TReplyBuffer& a, const TReplyBuffer& b, std::size_t count) {
 
 void CheckMainValues(const ScriptedTransport& transport) {
   const ScriptedTransport::Reply& reply = transport.Replies().front();
-  const link::TMeasurementRecord record = link::CurrentRecord();
+  // The poll's values, as the refresh of its evValuesReady takes them.
+  const link::TMeasurementRecord record = link::TakeAnnouncedRecord(0, 0);
   for (int i = 0; i < link::MainValueCount; ++i) {
     const double value = link::RecordValue(record, i);
     const double expected =

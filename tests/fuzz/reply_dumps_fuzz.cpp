@@ -47,9 +47,12 @@ void CheckDump(const std::vector<std::string>& lines, const ScriptedTransport& t
                std::string_view echo) {
   const link::LinkState& state = transport.State();
   const int length = state.ReplyLength;
-  const std::string exception = link::ExceptionText(state.ReplyBuffer, transport.FunctionCodePos());
+  // What did not come as the command's answer is named by the receive's code.
+  const std::string note =
+      state.LinkError != 0 ? "Recv Err: " + std::to_string(state.LinkError)
+                           : link::ExceptionText(state.ReplyBuffer, transport.FunctionCodePos());
   Require(lines.size() == 4 && lines[0] == echo, "the request's echo first");
-  Require(lines[1] == "Received " + std::to_string(length) + "  " + exception, "the length line");
+  Require(lines[1] == "Received " + std::to_string(length) + "  " + note, "the length line");
   CheckHexDump(lines[2], state.ReplyBuffer, length);
   CheckAsciiDump(lines[3], state.ReplyBuffer, transport.IsRtu() ? length - 2 : length);
 }

@@ -1,6 +1,6 @@
 // The TCP receive over a peer that sends the fuzzer's bytes in segments of any
-// size and then falls silent, closes or fails: the receive takes exactly the
-// frame its header announces, or reports what came and why it stopped.
+// size and then falls silent, closes or fails: the receive takes whole frames
+// until the one that answers its request, or reports what came and why it stopped.
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_target.h"
 #include "link/modbus_frames.h"
 #include "link/register_map.h"
+#include "link/reply_match.h"
 #include "link/tcp_transport.h"
 #include "platform/tcp_socket.h"
 
@@ -68,42 +69,69 @@ class ScriptedSocket final : public platform::TcpSocket {
   int error_ = 0;
 };
 
+// What the receive must have made of the bytes waiting: frames of other
+// transactions are read whole and dropped, the first frame with the request's
+// identifier is the reply (sound only when it names the request's unit and
+// function), and a frame cut short reports what came and why it stopped.
+struct Expected {
+  std::size_t taken = 0;  // bytes read from the waiting ones
+  Bytes last;             // the frame (or part) left in the buffer from position 1
+  std::int32_t error = 0;
+  int length = 0;
+};
+
+Expected ExpectedReceive(std::span<const std::uint8_t> waiting, const link::TSentRequest& request,
+                         std::int32_t timeoutCode, Ending ending) {
+  Expected expected;
+  while (true) {
+    const auto rest = waiting.subspan(expected.taken);
+    const auto frame = static_cast<std::size_t>(link::TcpFrameLength(rest).value_or(6));
+    if (rest.size() < frame) {
+      expected.last.assign(rest.begin(), rest.end());
+      expected.taken += rest.size();
+      const auto got = static_cast<int>(rest.size());
+      switch (ending) {
+        case Ending::kSilence:
+          expected.error = timeoutCode;
+          expected.length = got;
+          break;
+        case Ending::kClosed:
+          expected.error = ECONNRESET;
+          expected.length = got;
+          break;
+        case Ending::kFailed:
+          expected.error = EIO;
+          expected.length = got > 0 ? got : -1;
+          break;
+      }
+      return expected;
+    }
+    const auto whole = rest.first(frame);
+    expected.taken += frame;
+    if (link::CarriesRequestId(whole, request)) {
+      expected.last.assign(whole.begin(), whole.end());
+      expected.error = link::AnswersDeviceAndFunction(whole, false, request) ? 0 : timeoutCode;
+      expected.length = static_cast<int>(frame);
+      return expected;
+    }
+  }
+}
+
 void CheckReceive(link::TcpTransport& transport, const ScriptedSocket& socket, const Bytes& sent,
-                  Ending ending) {
+                  Ending ending, const link::TSentRequest& request) {
   const link::LinkState& state = transport.State();
-  const link::TReplyBuffer before = state.ReplyBuffer;
   const std::size_t start = socket.Taken().size();
   transport.Receive();
   const std::size_t got = socket.Taken().size() - start;
-  const auto waiting = std::span(sent).subspan(start);
-  const std::size_t frame = static_cast<std::size_t>(link::TcpFrameLength(waiting).value_or(6));
-  Require(got == std::min(frame, waiting.size()), "reads the whole frame and not past it");
-  for (int pos = 1; pos <= link::ReplyBufferSize; ++pos) {
-    const auto i = static_cast<std::size_t>(pos - 1);
-    Require(state.ReplyBuffer.At(pos) == (i < got ? waiting[i] : before.At(pos)),
-            "the reply from position 1, the rest of the buffer untouched");
-  }
-  if (got == frame) {
-    Require(state.LinkError == 0 && state.ReplyLength == static_cast<int>(got), "a whole frame");
-    return;
-  }
-  const auto gotLength = static_cast<std::int32_t>(got);
-  switch (ending) {
-    case Ending::kSilence:
-      Require(state.LinkError == -static_cast<std::int32_t>(state.RequestId) -
-                                     link::ErrReceiveTimeoutBase &&
-                  state.ReplyLength == gotLength,
-              "a time-out names the next request and keeps what came");
-      break;
-    case Ending::kClosed:
-      Require(state.LinkError == ECONNRESET && state.ReplyLength == gotLength,
-              "a closed peer gives 104 and what came");
-      break;
-    case Ending::kFailed:
-      Require(state.LinkError == EIO && state.ReplyLength == (got > 0 ? gotLength : -1),
-              "a failed read gives its error and what came, else -1");
-      break;
-  }
+  const Expected expected =
+      ExpectedReceive(std::span(sent).subspan(start), request,
+                      -static_cast<std::int32_t>(state.RequestId) - link::ErrReceiveTimeoutBase,
+                      ending);
+  Require(got == expected.taken, "reads whole frames up to the answer and not past it");
+  Require(std::equal(expected.last.begin(), expected.last.end(), state.ReplyBuffer.Bytes.begin()),
+          "the last frame read from position 1");
+  Require(state.LinkError == expected.error && state.ReplyLength == expected.length,
+          "the answer's code and length, or what came and why it stopped");
 }
 
 }  // namespace
@@ -124,8 +152,10 @@ void RunTarget(FuzzInput& input) {
   ScriptedSocket socket(std::move(segments), ending);
   link::TcpTransport transport(socket, [](const std::string&) {});
   for (int round = 0; round < rounds; ++round) {
-    transport.Send(1, link::FcReadInputRegisters, 6, 70, false);
-    CheckReceive(transport, socket, sent, ending);
+    const link::TSentRequest request{transport.State().RequestId, 1, link::FcReadInputRegisters,
+                                     70};
+    transport.Send(request.Device, request.FunctionCode, 6, request.CountOrData, false);
+    CheckReceive(transport, socket, sent, ending, request);
   }
   transport.DropInput();
   Require(socket.AllTaken(), "dropping input takes everything waiting");
