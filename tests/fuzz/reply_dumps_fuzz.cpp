@@ -43,14 +43,20 @@ void CheckAsciiDump(const std::string& dump, const link::TReplyBuffer& buffer, i
   }
 }
 
+// The exception text of the command's answer; what did not come as its answer
+// is named by the receive's code.
+std::string ReplyNote(const ScriptedTransport& transport) {
+  const link::LinkState& state = transport.State();
+  return state.LinkError != 0
+             ? "Recv Err: " + std::to_string(state.LinkError)
+             : link::ExceptionText(state.ReplyBuffer, transport.FunctionCodePos());
+}
+
 void CheckDump(const std::vector<std::string>& lines, const ScriptedTransport& transport,
                std::string_view echo) {
   const link::LinkState& state = transport.State();
   const int length = state.ReplyLength;
-  // What did not come as the command's answer is named by the receive's code.
-  const std::string note =
-      state.LinkError != 0 ? "Recv Err: " + std::to_string(state.LinkError)
-                           : link::ExceptionText(state.ReplyBuffer, transport.FunctionCodePos());
+  const std::string note = ReplyNote(transport);
   Require(lines.size() == 4 && lines[0] == echo, "the request's echo first");
   Require(lines[1] == "Received " + std::to_string(length) + "  " + note, "the length line");
   CheckHexDump(lines[2], state.ReplyBuffer, length);
@@ -90,11 +96,9 @@ void RunTarget(FuzzInput& input) {
   if (dump) {
     CheckDump(lines, transport, echo);
   } else {
-    const std::string exception =
-        link::ExceptionText(transport.State().ReplyBuffer, transport.FunctionCodePos());
-    Require(lines == (exception.empty() ? std::vector<std::string>{}
-                                        : std::vector<std::string>{exception}),
-            "a silent command logs only an exception text");
+    const std::string note = ReplyNote(transport);
+    Require(lines == (note.empty() ? std::vector<std::string>{} : std::vector<std::string>{note}),
+            "a silent command logs only an exception text or the code of a reply that was not its answer");
   }
   CheckMacTexts(mac);
 }
