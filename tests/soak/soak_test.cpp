@@ -246,7 +246,7 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
     const SoakRows rows = ReadSoakRows(home_ / "Documents", ServedIavTexts());
     figures_.rows = rows.rows;
     figures_.files = rows.files;
-    figures_.rowFaults = rows.faults.size();
+    figures_.rowFaults = rows.faulty;
     std::printf("%s", SummaryTable(figures_).c_str());
     std::fflush(stdout);
 
