@@ -9,17 +9,12 @@ namespace {
 
 using std::chrono::seconds;
 
-// Short phases stay below the ten errors that lose the link over TCP; the
-// closed connection and the long silence lose it. Over RTU a spoiled reply is
-// an error at once, so most of its phases lose the link.
 constexpr seconds kShort{4};
 constexpr seconds kLong{20};
 // How long a reply may come after its request and still count: the program's
 // reply time-outs (600 ms over TCP, 500 ms over RTU at 9600 baud).
 constexpr int kTcpReplyMs = 600;
 constexpr int kRtuReplyMs = 500;
-// The pause inside a reply that the RTU link bridges as one reply.
-constexpr int kRtuBridgedGapMs = 50;
 // A reply this late comes after the program has given up on it, well inside
 // the wait for a later request of the same poll (TCP 650-1300 ms, RTU
 // 1000-1500 ms), which takes it and drops it. Only the main-value request gets
@@ -27,61 +22,73 @@ constexpr int kRtuBridgedGapMs = 50;
 // comes in time.
 constexpr int kLateMs = 1200;
 
-Fault Late() { return Fault::Delay(kLateMs).ForRegister(kMainValueRegister); }
+FaultPhase Phase(std::string name, const Fault& fault, seconds length = kShort) {
+  return {std::move(name), fault.ForReplies(Fault::kAllReplies), length};
+}
+
+FaultPhase Late() {
+  return Phase("late reply", Fault::Delay(kLateMs).ForRegister(kMainValueRegister));
+}
+
+// Two rounds of the phases that keep the link (fewer than the ten errors
+// that lose it, or none), then one that loses it, and so on for each that loses
+// it: most of the time goes to polls under changing faults rather than to the
+// countdowns of lost links, and a short run sees one of those too.
+constexpr int kKeptRoundsPerLoss = 2;
+
+std::vector<FaultPhase> Interleaved(const std::vector<FaultPhase>& kept,
+                                    const std::vector<FaultPhase>& lost) {
+  std::vector<FaultPhase> cycle;
+  for (const FaultPhase& losing : lost) {
+    for (int round = 0; round < kKeptRoundsPerLoss; ++round) {
+      cycle.insert(cycle.end(), kept.begin(), kept.end());
+    }
+    cycle.push_back(losing);
+  }
+  return cycle;
+}
 
 }  // namespace
 
 std::vector<FaultPhase> FaultCycle(Transport transport) {
-  const auto phase = [](std::string name, const Fault& fault, seconds length) {
-    return FaultPhase{std::move(name), fault.ForReplies(Fault::kAllReplies), length};
-  };
   if (transport == Transport::kTcp) {
-    return {phase("silence", Fault::Silence(), kShort),
-            phase("split reply", Fault::Split(200), kShort),
-            phase("oversized reply", Fault::Oversized(600), kShort),
-            phase("exception reply", Fault::Exception(4), kShort),
-            phase("garbage", Fault::Garbage(64), kShort),
-            phase("late reply", Late(), kShort),
-            phase("closed connection", Fault::Close(), kShort),
-            phase("long silence", Fault::Silence(), kLong)};
+    return Interleaved({Phase("silence", Fault::Silence()), Phase("split reply", Fault::Split(200)),
+                        Phase("oversized reply", Fault::Oversized(600)),
+                        Phase("exception reply", Fault::Exception(4)),
+                        Phase("garbage", Fault::Garbage(64)), Late()},
+                       {Phase("closed connection", Fault::Close()),
+                        Phase("long silence", Fault::Silence(), kLong)});
   }
-  return {phase("silence", Fault::Silence(), kShort),
-          phase("split reply", Fault::Split(20), kShort),
-          phase("exception reply", Fault::Exception(4), kShort),
-          phase("late reply", Late(), kShort),
-          phase("bad CRC", Fault::BadCrc(), kShort),
-          phase("oversized reply", Fault::Oversized(600), kShort),
-          phase("garbage", Fault::Garbage(64), kShort),
-          phase("long silence", Fault::Silence(), kLong)};
+  // Over RTU each spoiled reply is an error at once, so most phases lose the
+  // link. A split reply is left out: the link bridges a pause only while its
+  // second half comes within 50 ms, which a loaded machine cannot promise (the
+  // RTU transport tests, which run alone, show it).
+  return Interleaved(
+      {Phase("silence", Fault::Silence()), Phase("exception reply", Fault::Exception(4)), Late()},
+      {Phase("bad CRC", Fault::BadCrc()), Phase("oversized reply", Fault::Oversized(600)),
+       Phase("garbage", Fault::Garbage(64)), Phase("long silence", Fault::Silence(), kLong)});
 }
 
-ReplyOutcome OutcomeOf(const std::optional<Fault>& fault, Transport transport) {
+bool BringsTheValues(const std::optional<Fault>& fault, Transport transport) {
   if (!fault) {
-    return ReplyOutcome::kValues;
+    return true;
   }
   const bool tcp = transport == Transport::kTcp;
-  const auto values = [](bool brought) {
-    return brought ? ReplyOutcome::kValues : ReplyOutcome::kNoValues;
-  };
   switch (fault->kind) {
     case FaultKind::kSplit:
-      // TCP reads on until the frame is whole. RTU bridges a pause shorter
-      // than its wait between packets, so long as the simulator's second half
-      // comes in time: a loaded machine may stall it past that wait.
-      return tcp ? values(fault->value < kTcpReplyMs)
-                 : (fault->value < kRtuBridgedGapMs ? ReplyOutcome::kEither
-                                                    : ReplyOutcome::kNoValues);
+      // TCP reads on until the frame is whole, within its reply time-out.
+      return tcp && fault->value < kTcpReplyMs;
     case FaultKind::kDelay:
-      return values(fault->value < (tcp ? kTcpReplyMs : kRtuReplyMs));
+      return fault->value < (tcp ? kTcpReplyMs : kRtuReplyMs);
     case FaultKind::kOversized:
       // TCP takes the first 512 bytes, which hold the whole sound reply; RTU
       // finds no CRC at the end of an oversized frame.
-      return values(tcp);
+      return tcp;
     case FaultKind::kBadCrc:
       // A TCP frame has no CRC: the reply goes out sound.
-      return values(tcp);
+      return tcp;
     default:
-      return ReplyOutcome::kNoValues;
+      return false;
   }
 }
 

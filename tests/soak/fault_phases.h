@@ -21,10 +21,8 @@ struct FaultPhase {
 // The phases for the link over `transport`, in the order the soak runs them.
 std::vector<FaultPhase> FaultCycle(Transport transport);
 
-// What a main-value reply spoiled by `fault` (none: a sound reply) brings the
-// program: the instrument's values in time (a real poll), none, or either,
-// as the machine's speed decides.
-enum class ReplyOutcome { kValues, kNoValues, kEither };
-ReplyOutcome OutcomeOf(const std::optional<Fault>& fault, Transport transport);
+// Whether a main-value reply spoiled by `fault` (none: a sound reply) still
+// brings the program the instrument's values in time: a real poll.
+bool BringsTheValues(const std::optional<Fault>& fault, Transport transport);
 
 }  // namespace kqvx::test

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 namespace kqvx::test {
 namespace {
@@ -30,21 +29,21 @@ std::string Line(const std::string& name, const std::string& text) {
 }
 
 std::string Columns(const std::string& name, const std::string& first, const std::string& second,
-                    const std::string& third) {
-  char columns[64];
-  std::snprintf(columns, sizeof columns, "%12s %12s %12s", first.c_str(), second.c_str(),
-                third.c_str());
+                    const std::string& third, const std::string& fourth) {
+  char columns[80];
+  std::snprintf(columns, sizeof columns, "%12s %12s %12s %12s", first.c_str(), second.c_str(),
+                third.c_str(), fourth.c_str());
   return Line(name, columns);
 }
 
-// A figure at 1 min, at the end and its highest.
+// A figure at 1 min, at half time, at the end and its highest.
 template <typename Figure>
 std::string ResourceLine(const std::string& name, const SoakFigures& figures,
                          Figure ProcessSample::*figure) {
   const auto at = [&](const std::optional<SettledSample>& settled) {
     return settled ? std::to_string(settled->sample.*figure) : std::string("-");
   };
-  return Columns(name, at(figures.atOneMinute), at(figures.atEnd),
+  return Columns(name, at(figures.atOneMinute), at(figures.atHalfTime), at(figures.atEnd),
                  std::to_string(figures.highest.*figure));
 }
 
@@ -115,14 +114,12 @@ std::string SummaryTable(const SoakFigures& figures) {
                                   std::to_string(restored) + " restored (longest wait " +
                                   Number(longest, "%.1f") + " s)") +
          Line("outages with the link lost", std::to_string(lost)) +
-         Columns("", "at 1 min", "at the end", "highest") +
+         Columns("", "at 1 min", "at half time", "at the end", "highest") +
          ResourceLine("resident memory (kB)", figures, &ProcessSample::rssKb) +
          ResourceLine("  heap and stacks (kB)", figures, &ProcessSample::anonKb) +
          ResourceLine("file descriptors", figures, &ProcessSample::fds) +
          ResourceLine("threads", figures, &ProcessSample::threads) +
-         Line("real polls", std::to_string(figures.realPolls) + " (and " +
-                                std::to_string(figures.eitherPolls) +
-                                " that a slow machine may lose)") +
+         Line("real polls", std::to_string(figures.realPolls)) +
          Line("rows", std::to_string(figures.rows) + " in " + std::to_string(figures.files) +
                           " file(s), " + std::to_string(figures.rowFaults) + " faulty") +
          Line("process",

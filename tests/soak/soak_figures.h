@@ -41,12 +41,12 @@ struct SoakFigures {
   double secondsRun = 0;
   std::vector<PhaseResult> phases;
   std::optional<SettledSample> atOneMinute;
+  std::optional<SettledSample> atHalfTime;
   std::optional<SettledSample> atEnd;
   ProcessSample highest;
   bool alwaysAlive = false;
   std::optional<int> exitStatus;  // the wait status after SIGTERM
   std::size_t realPolls = 0;      // main-value replies that brought the values
-  std::size_t eitherPolls = 0;    // those that bring them unless the machine is slow
   std::size_t rows = 0;
   std::size_t files = 0;
   std::size_t rowFaults = 0;

@@ -43,7 +43,7 @@ std::string RowFault(const std::string& row, const std::set<std::string>& iavTex
 
 void ReadFile(const fs::path& file, const std::set<std::string>& iavTexts, SoakRows& rows) {
   const auto fault = [&](const std::string& what) {
-    if (rows.faults.size() < kMaxFaults) {
+    if (++rows.faulty <= kMaxFaults) {
       rows.faults.push_back(file.filename().string() + ": " + what);
     }
   };

@@ -15,7 +15,8 @@ struct SoakRows {
   std::size_t files = 0;
   std::size_t rows = 0;
   std::map<std::string, std::size_t> rowsPerIav;  // IAV as the rows write it
-  std::vector<std::string> faults;  // what is wrong with a file or a row, one text each
+  std::size_t faulty = 0;                         // files and rows with something wrong
+  std::vector<std::string> faults;                // what is wrong, for the first of them
 };
 
 // Every file must end in a line end and begin with the two header lines; every

@@ -59,9 +59,9 @@ constexpr double kBaselineSeconds = 60;
 // is first touched at the first hand-over, the sample buffer fills for up to
 // ten minutes (0.2 MB), and the allocator keeps what the threads freed.
 constexpr long kRssAllowanceKb = 2048;
-// After the last refresh that the window saw, the program's last poll or two
-// may still have been answered.
-constexpr std::size_t kEndSlack = 2;
+// Before the session ends, the simulator answers with exceptions for a while
+// (no values, no errors), so that the window has refreshed every real poll.
+constexpr seconds kQuietEnd{3};
 
 double SoakMinutes() {
   const char* text = std::getenv("KQVX_SOAK_MINUTES");
@@ -81,22 +81,17 @@ struct ServedValue {
   std::size_t firstRequest = 0;
 };
 
-// The main-value replies that must give a row each, and those that may.
-struct PollCount {
-  std::size_t real = 0;
-  std::size_t either = 0;
-};
-
-// Where the polls and the rows part, by IAV served: the phases to look at.
-std::string Differences(const std::map<std::string, PollCount>& polls,
+// Where the real polls and the rows part, by IAV served: the phases to look
+// at. A poll answered as the value changed may show on either side.
+std::string Differences(const std::map<std::string, std::size_t>& polls,
                         const std::map<std::string, std::size_t>& rows) {
   std::string text;
   for (const auto& [iav, count] : polls) {
     const auto found = rows.find(iav);
     const std::size_t written = found == rows.end() ? 0 : found->second;
-    if (written < count.real || written > count.real + count.either) {
-      text += "IAV " + iav + ": " + std::to_string(count.real) + " real polls (" +
-              std::to_string(count.either) + " either way), " + std::to_string(written) + " rows\n";
+    if (written != count) {
+      text += "IAV " + iav + ": " + std::to_string(count) + " real polls, " +
+              std::to_string(written) + " rows\n";
     }
   }
   return text;
@@ -157,10 +152,13 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
       result.restoredAfter = watch_->Seconds() - ended;
     }
     result.linkLost = Identifications() > identifications;
-    std::printf("[%6.1f s] %s %s, %lld s: %s, back after %.1f s\n", result.startedAt,
-                figures_.link.c_str(), phase.name.c_str(),
-                static_cast<long long>(phase.length.count()),
-                result.linkLost ? "link lost" : "link kept", result.restoredAfter);
+    const std::string outcome =
+        result.restoredAfter < 0
+            ? "NOT BACK within " + std::to_string(kRestoreBound.count()) + " s"
+            : std::string(result.linkLost ? "link lost" : "link kept") + ", back after " +
+                  Hundredths(static_cast<float>(result.restoredAfter)) + " s";
+    std::printf("[%6.1f s] %s %s, %lld s: %s\n", result.startedAt, figures_.link.c_str(),
+                phase.name.c_str(), static_cast<long long>(phase.length.count()), outcome.c_str());
     std::fflush(stdout);
     return result;
   }
@@ -193,22 +191,21 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
     return count;
   }
 
-  // The main-value replies by the IAV they carried (one that came as the
-  // value changed may carry either).
-  std::map<std::string, PollCount> PollsPerIav() const {
+  // The main-value replies that brought the values, each of which must give
+  // one row, by the IAV they carried.
+  std::map<std::string, std::size_t> RealPollsPerIav() const {
     const std::vector<ServedRequest> requests = sim_.Served();
-    std::map<std::string, PollCount> polls;
+    std::map<std::string, std::size_t> polls;
     for (std::size_t k = 0; k < served_.size(); ++k) {
       const std::size_t end =
           k + 1 < served_.size() ? served_[k + 1].firstRequest : requests.size();
-      PollCount& count = polls[served_[k].text];
+      std::size_t& count = polls[served_[k].text];
       for (std::size_t i = served_[k].firstRequest; i < end; ++i) {
-        if (requests[i].request.function != 4 || requests[i].request.start != kMainValueRegister) {
-          continue;
-        }
-        const ReplyOutcome outcome = OutcomeOf(requests[i].fault, GetParam());
-        count.real += outcome == ReplyOutcome::kValues ? 1 : 0;
-        count.either += outcome == ReplyOutcome::kEither ? 1 : 0;
+        const ServedRequest& served = requests[i];
+        count += served.request.function == 4 && served.request.start == kMainValueRegister &&
+                         BringsTheValues(served.fault, GetParam())
+                     ? 1
+                     : 0;
       }
     }
     return polls;
@@ -224,6 +221,8 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
 
   // The end of the desktop session: the program saves what it sampled and ends.
   void EndTheSession() {
+    sim_.InjectFault(Fault::Exception(4).ForReplies(Fault::kAllReplies));
+    std::this_thread::sleep_for(kQuietEnd);
     watch_->Stop();
     figures_.secondsRun = watch_->Seconds();
     kill(program_->Pid(), SIGTERM);
@@ -236,18 +235,18 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
     figures_.highest = Highest(samples);
     const std::vector<SettledSample> stretches = SettledStretches(samples);
     figures_.atOneMinute = SettledAfter(stretches, kBaselineSeconds);
+    figures_.atHalfTime = SettledAfter(stretches, figures_.secondsRun / 2);
     if (!stretches.empty()) {
       figures_.atEnd = stretches.back();
     }
-    const std::map<std::string, PollCount> polls = PollsPerIav();
+    const std::map<std::string, std::size_t> polls = RealPollsPerIav();
     for (const auto& [iav, count] : polls) {
-      figures_.realPolls += count.real;
-      figures_.eitherPolls += count.either;
+      figures_.realPolls += count;
     }
     const SoakRows rows = ReadSoakRows(home_ / "Documents", ServedIavTexts());
     figures_.rows = rows.rows;
     figures_.files = rows.files;
-    figures_.rowFaults = rows.faults.size();
+    figures_.rowFaults = rows.faulty;
     std::printf("%s", SummaryTable(figures_).c_str());
     std::fflush(stdout);
 
@@ -258,11 +257,9 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
     for (const std::string& fault : rows.faults) {
       ADD_FAILURE() << fault;
     }
-    EXPECT_LE(figures_.rows, figures_.realPolls + figures_.eitherPolls)
-        << "rows for polls that brought no values\n"
+    EXPECT_EQ(figures_.rows, figures_.realPolls)
+        << "one row for each real poll, and none for another\n"
         << Differences(polls, rows.rowsPerIav);
-    EXPECT_GE(figures_.rows + kEndSlack, figures_.realPolls) << "real polls without a row\n"
-                                                             << Differences(polls, rows.rowsPerIav);
     ASSERT_TRUE(figures_.atOneMinute && figures_.atEnd) << "too short for the first minute";
     const ProcessSample& first = figures_.atOneMinute->sample;
     const ProcessSample& last = figures_.atEnd->sample;
