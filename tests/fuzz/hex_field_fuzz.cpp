@@ -2,6 +2,7 @@
 // typed or pasted text spells (against a second reading of the rule), and the
 // text a value is written back as.
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,31 +17,21 @@ namespace {
 
 constexpr std::int64_t kBeyond32Bits = std::int64_t{1} << 32;
 
-std::optional<unsigned> DigitOf(char c) {
-  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-  return std::nullopt;
-}
-
 // One leading "$" at most, then one or more hexadecimal digits; a value beyond
-// 32 bits stands at 2^32.
+// 32 bits stands at 2^32. Read here with the library's own conversion.
 std::optional<std::int64_t> Reference(std::string_view text) {
   if (text.starts_with('$')) {
     text.remove_prefix(1);
   }
-  if (text.empty()) {
+  if (text.empty() || text.find_first_not_of("0123456789ABCDEFabcdef") != std::string_view::npos) {
     return std::nullopt;
   }
-  std::int64_t value = 0;
-  for (const char c : text) {
-    const std::optional<unsigned> digit = DigitOf(c);
-    if (!digit) {
-      return std::nullopt;
-    }
-    value = std::min(value * 16 + *digit, kBeyond32Bits);
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (error == std::errc::result_out_of_range || value > static_cast<std::uint64_t>(kBeyond32Bits)) {
+    return kBeyond32Bits;
   }
-  return value;
+  return static_cast<std::int64_t>(value);
 }
 
 }  // namespace
