@@ -89,8 +89,12 @@ std::int32_t RtuTransport::GatherResult(const Gathered& gathered) const {
   if (gathered.arrived == 0) {
     return CodeForRequest(ErrReceiveTimeoutBase);
   }
+  // A reply longer than the buffer was cut: no whole frame, and no span over it.
+  if (gathered.arrived > static_cast<std::size_t>(MaxReplyLength)) {
+    return CodeForRequest(ErrBadCrcBase);
+  }
   const auto frame = std::span(State().ReplyBuffer.Bytes).first(gathered.arrived);
-  if (gathered.arrived > static_cast<std::size_t>(MaxReplyLength) || !RtuCrcMatches(frame)) {
+  if (!RtuCrcMatches(frame)) {
     return CodeForRequest(ErrBadCrcBase);
   }
   const bool answers = !LastRequest() || (AnswersDeviceAndFunction(frame, true, *LastRequest()) &&
