@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_target.h"
 #include "link/modbus_frames.h"
 #include "link/register_map.h"
+#include "link/reply_match.h"
 #include "link/rtu_transport.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
@@ -103,7 +104,8 @@ class ScriptedLine final : public platform::SerialPort {
   int error_ = 0;
 };
 
-void CheckReceive(link::RtuTransport& transport, const ScriptedLine& line) {
+void CheckReceive(link::RtuTransport& transport, const ScriptedLine& line,
+                  const link::TSentRequest& request) {
   const link::LinkState& state = transport.State();
   const link::TReplyBuffer before = state.ReplyBuffer;
   const std::size_t start = line.Handed().size();
@@ -116,11 +118,12 @@ void CheckReceive(link::RtuTransport& transport, const ScriptedLine& line) {
     Require(state.ReplyBuffer.At(pos) == (i < kept ? reply[i] : before.At(pos)),
             "the reply from position 1, the rest of the buffer untouched");
   }
+  const std::int32_t timeout =
+      -static_cast<std::int32_t>(state.RequestId) - link::ErrReceiveTimeoutBase;
   if (reply.empty()) {
-    Require(state.LinkError == link::ErrRtuNoReply ||
-                state.LinkError == -static_cast<std::int32_t>(state.RequestId) -
-                                       link::ErrReceiveTimeoutBase,
-            "nothing read is no reply or a time-out");
+    Require(state.LinkError == link::ErrRtuNoReply || state.LinkError == timeout ||
+                (line.LastError() != 0 && state.LinkError == line.LastError()),
+            "nothing read is no reply, a time-out or the failed read's error");
     return;
   }
   if (line.LastError() != 0) {
@@ -131,7 +134,10 @@ void CheckReceive(link::RtuTransport& transport, const ScriptedLine& line) {
           "a reply ends only after 50 ms of quiet");
   const bool whole = reply.size() <= link::MaxReplyLength && link::RtuCrcMatches(reply);
   const std::int32_t badCrc = -static_cast<std::int32_t>(state.RequestId) - link::ErrBadCrcBase;
-  Require(state.LinkError == (whole ? 0 : badCrc), "whole only when the CRC matches");
+  const bool answers = link::AnswersDeviceAndFunction(reply, true, request) &&
+                       link::RtuByteCountFits(reply, request);
+  Require(state.LinkError == (!whole ? badCrc : answers ? 0 : timeout),
+          "whole only when the CRC matches, sound only when it answers the request");
 }
 
 }  // namespace
@@ -154,8 +160,10 @@ void RunTarget(FuzzInput& input) {
   link::RtuTransport transport(line, baud, [](const std::string&) {});
   // Each receive takes at least one burst or lets the reply time-out pass.
   for (int round = 0; round < 8 && !line.Done(); ++round) {
-    transport.Send(1, link::FcReadInputRegisters, 6, 70, false);
-    CheckReceive(transport, line);
+    const link::TSentRequest request{transport.State().RequestId, 1, link::FcReadInputRegisters,
+                                     70};
+    transport.Send(request.Device, request.FunctionCode, 6, request.CountOrData, false);
+    CheckReceive(transport, line, request);
   }
   platform::SetSleepForTest({});
 }
