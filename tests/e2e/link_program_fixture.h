@@ -2,6 +2,7 @@
 // Fixture: the program itself, started with -c (and saving off) against the
 // simulator, and waits for its window caption.
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -30,6 +31,17 @@ class LinkProgramTest : public ::testing::Test {
 
   ::Window WaitForCaption(const std::string& caption, seconds bound = kBound) {
     return display.WaitForWindow(program->Pid(), caption, bound);
+  }
+
+  // Answers the close question Yes with Enter. A key that reaches the box
+  // before it has taken the keyboard is lost, so it is pressed again until the
+  // program has ended, within the bound.
+  void AnswerYes(::Window box) {
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    do {
+      display.PressKey(box, XK_Return, 0);
+    } while (!program->WaitForExit(std::chrono::seconds(1)) &&
+             std::chrono::steady_clock::now() < deadline);
   }
 
   void ExpectExitStatus(int expected) {

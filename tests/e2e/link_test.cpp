@@ -35,7 +35,7 @@ TEST_F(LinkProgramTest, ConnectsOverTcpAndAsksBeforeClosingWhileConnected) {
   display.AskToClose(window);
   const ::Window again = display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
   ASSERT_NE(again, None);
-  display.PressKey(again, XK_Return, 0);  // Yes
+  AnswerYes(again);
   ExpectExitStatus(0);
 }
 

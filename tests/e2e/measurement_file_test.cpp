@@ -94,7 +94,7 @@ class SavingProgramTest : public LinkProgramTest, public ::testing::WithParamInt
       display.AskToClose(window);
       const ::Window box = display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
       ASSERT_NE(box, None);
-      display.PressKey(box, XK_Return, 0);
+      AnswerYes(box);
     }
     ExpectExitStatus(0);
   }
