@@ -93,15 +93,15 @@ const std::array<ValueSpec, 35> kValues = {{
 
 void TWenkKQVx::CreateMainPage() {
   GtkWidget* page = unitsPC->Page(piMainUnit);
-  for (const HeaderSpec& spec : kHeaders) {
-    this->*spec.label =
-        MakeLabel(spec.name, spec.caption, page, spec.x, 8, {"", kLayoutFontPx}, kHeaderGrey);
+  for (const HeaderSpec& entry : kHeaders) {
+    this->*entry.label =
+        MakeLabel(entry.name, entry.caption, page, entry.x, 8, {"", kLayoutFontPx}, kHeaderGrey);
   }
-  for (const ValueSpec& spec : kValues) {
-    auto& label = this->*spec.label;
-    label = MakeLabel(spec.name, spec.caption, page, kColumnX[spec.column - 1],
-                      kRowY[spec.row - 1], kLucidaConsole, spec.colour);
-    label->SetHint(spec.hint);
+  for (const ValueSpec& entry : kValues) {
+    auto& label = this->*entry.label;
+    label = MakeLabel(entry.name, entry.caption, page, kColumnX[entry.column - 1],
+                      kRowY[entry.row - 1], kLucidaConsole, entry.colour);
+    label->SetHint(entry.hint);
   }
   WireValueHandlers();
 }
@@ -119,9 +119,9 @@ void TWenkKQVx::WireValueHandlers() {
 }
 
 Label* TWenkKQVx::ValueLabelNamed(std::string_view name) const {
-  for (const ValueSpec& spec : kValues) {
-    if (name == spec.name) {
-      return (this->*spec.label).get();
+  for (const ValueSpec& entry : kValues) {
+    if (name == entry.name) {
+      return (this->*entry.label).get();
     }
   }
   return nullptr;

@@ -91,17 +91,17 @@ void TWenkKQVx::CreateGraphPage() {
   GrafIM->PlaceIn(page, 0, 0, kPageWidth, kPageHeight);
   GrafIM->OnMouseMove = [this](int x, int y) { GrafIMMouseMove(x, y); };
   GrafIM->OnMouseLeave = [this] { GrafIMMouseLeave(); };
-  for (const GraphLabelSpec& spec : kGraphLabels) {
-    auto& label = this->*spec.label;
-    label = MakeLabel(spec.name, spec.caption, page, spec.x, spec.y, kLucidaConsole, spec.colour);
-    label->SetHint(spec.hint);
-    label->SetVisible(spec.visible);
+  for (const GraphLabelSpec& entry : kGraphLabels) {
+    auto& label = this->*entry.label;
+    label = MakeLabel(entry.name, entry.caption, page, entry.x, entry.y, kLucidaConsole, entry.colour);
+    label->SetHint(entry.hint);
+    label->SetVisible(entry.visible);
   }
 }
 
 void TWenkKQVx::CreateModulePages() {
-  for (const ModuleLabelSpec& spec : kModuleLabels) {
-    this->*spec.label = MakeLabel(spec.name, spec.caption, unitsPC->Page(spec.page), 16, 16,
+  for (const ModuleLabelSpec& entry : kModuleLabels) {
+    this->*entry.label = MakeLabel(entry.name, entry.caption, unitsPC->Page(entry.page), 16, 16,
                                   kLucidaConsole, std::nullopt);
   }
 }
