@@ -15,6 +15,14 @@
 
 #include "window/open_folder.h"
 
+// GIO looks up and watches the desktop's folders on GLib's own worker thread,
+// guarded by GLib's locks, which are futexes the thread sanitizer cannot see:
+// GLib's reads there of strings the test's thread made look like races. This
+// program runs nothing of ours on another thread, so GLib's reports are
+// ignored here alone.
+extern "C" const char* __tsan_default_suppressions();
+extern "C" const char* __tsan_default_suppressions() { return "race:libglib-2.0.so.0\n"; }
+
 namespace kqvx::test {
 namespace {
 
