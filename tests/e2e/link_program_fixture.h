@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ class LinkProgramTest : public ::testing::Test {
     std::vector<std::string> arguments = {KQVX_LOGGER, "-c", "-t", kTitle, "-s", "-1"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     program.emplace(arguments, EnvironmentChanges{{"HOME", ::testing::TempDir()}});
+  }
+
+  // Starts the program on the simulator's TCP port; its window, once it shows.
+  ::Window StartOverTcp(std::uint16_t port) {
+    Start({"-a", "127.0.0.1", "-p", std::to_string(port)});
+    return WaitForCaption(kTitle);
   }
 
   ::Window WaitForCaption(const std::string& caption, seconds bound = kBound) {

@@ -20,8 +20,7 @@ namespace {
 TEST_F(LinkProgramTest, ConnectsOverTcpAndAsksBeforeClosingWhileConnected) {
   InstrumentSimulator sim;
   sim.Start();
-  Start({"-a", "127.0.0.1", "-p", std::to_string(sim.Port())});
-  const ::Window window = WaitForCaption(kTitle);
+  const ::Window window = StartOverTcp(sim.Port());
   ASSERT_NE(window, None) << program->Errors();
   ASSERT_TRUE(sim.WaitForRequests(3));
 
@@ -37,6 +36,19 @@ TEST_F(LinkProgramTest, ConnectsOverTcpAndAsksBeforeClosingWhileConnected) {
   ASSERT_NE(again, None);
   AnswerYes(again);
   ExpectExitStatus(0);
+}
+
+// Without the window the program cannot go on: it ends as with the session,
+// and no widget is used after the toolkit has destroyed it.
+TEST_F(LinkProgramTest, EndsWhenItsWindowIsDestroyedFromOutside) {
+  InstrumentSimulator sim;
+  sim.Start();
+  const ::Window window = StartOverTcp(sim.Port());
+  ASSERT_NE(window, None) << program->Errors();
+  ASSERT_TRUE(sim.WaitForRequests(3));
+  display.Destroy(window);
+  ExpectExitStatus(0);
+  EXPECT_EQ(program->Errors().find("CRITICAL"), std::string::npos) << program->Errors();
 }
 
 TEST_F(LinkProgramTest, ConnectsOverRtuAndEndsWithTheSession) {

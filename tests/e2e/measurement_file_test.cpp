@@ -3,7 +3,8 @@
 // instrument of neither kind: the day's file holds its two header lines and
 // one whole row for each real poll, the last ones included, with the values
 // the simulator served, whether the program ends by the close question
-// answered Yes or by the end of the session.
+// answered Yes, by the end of the session or by another client destroying its
+// window.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr std::uint16_t kMainValueRegister = 6;
 
-enum class Ending { kCloseAnsweredYes, kSessionEnd };
+enum class Ending { kCloseAnsweredYes, kSessionEnd, kWindowDestroyed };
 
 struct FileCase {
   const char* name;
@@ -90,6 +91,8 @@ class SavingProgramTest : public LinkProgramTest, public ::testing::WithParamInt
         seconds(90)));
     if (GetParam().ending == Ending::kSessionEnd) {
       kill(program->Pid(), SIGTERM);
+    } else if (GetParam().ending == Ending::kWindowDestroyed) {
+      display.Destroy(window);
     } else {
       display.AskToClose(window);
       const ::Window box = display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
@@ -159,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Ending::kCloseAnsweredYes, "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
         FileCase{"Kqv3TcpSessionEnd", InstrumentKind::kKqv3, Transport::kTcp, Ending::kSessionEnd,
                  "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+        FileCase{"Kqv3TcpWindowDestroyed", InstrumentKind::kKqv3, Transport::kTcp,
+                 Ending::kWindowDestroyed, "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
         FileCase{"Kqv1TcpClosed", InstrumentKind::kKqv1, Transport::kTcp,
                  Ending::kCloseAnsweredYes, "KQV1/127.0.0.1", "# Unit and modules\tKQV1-230 Meter Internal   "},
         FileCase{"NeitherTcpClosed", InstrumentKind::kNeither, Transport::kTcp,

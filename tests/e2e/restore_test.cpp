@@ -15,8 +15,7 @@ namespace {
 TEST_F(LinkProgramTest, ALostLinkIsRestoredOnceTheInstrumentAnswersAgain) {
   InstrumentSimulator sim;
   sim.Start();
-  Start({"-a", "127.0.0.1", "-p", std::to_string(sim.Port())});
-  ASSERT_NE(WaitForCaption(kTitle), None) << program->Errors();
+  ASSERT_NE(StartOverTcp(sim.Port()), None) << program->Errors();
 
   sim.InjectFault(Fault::Silence().ForReplies(Fault::kAllReplies));
   ASSERT_NE(WaitForCaption("Wait to restore communication ... 90", seconds(60)), None)

@@ -101,6 +101,11 @@ void XClient::AskToClose(::Window window) {
   XSync(display_, False);
 }
 
+void XClient::Destroy(::Window window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
 void XClient::Focus(::Window window) {
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   XSync(display_, False);

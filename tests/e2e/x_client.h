@@ -44,6 +44,9 @@ class XClient {
 
   // WM_DELETE_WINDOW, as a window manager sends it when the user closes the window.
   void AskToClose(::Window window);
+  // Destroys `window` under its program, as a tool like `xdotool windowclose`
+  // does: no question is asked.
+  void Destroy(::Window window);
   // Gives `window` the keyboard focus, as clicking into it would.
   void Focus(::Window window);
   // Presses and releases the key with the `modifiers` held (ShiftMask, ...).

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+// Xlib's macros after the test framework's names.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 #include <ostream>
 #include <string>
@@ -84,6 +87,37 @@ INSTANTIATE_TEST_SUITE_P(
         // Closed without an answer: not a yes.
         BoxCase{BoxKind::Question, GTK_MESSAGE_QUESTION, BoxButtons::YesNo,
                 GTK_RESPONSE_DELETE_EVENT, BoxResult::No}));
+
+// Another client destroys the box's X window once it shows, as a tool like
+// `xdotool windowclose` does.
+gboolean DestroyFromOutsideWhenShown(gpointer) {
+  GtkWidget* box = OpenMessageBox();
+  if (box == nullptr || !gtk_widget_get_mapped(box)) {
+    return G_SOURCE_CONTINUE;
+  }
+  Display* other = XOpenDisplay(nullptr);
+  XDestroyWindow(other, GDK_WINDOW_XID(gtk_widget_get_window(box)));
+  XCloseDisplay(other);
+  return G_SOURCE_REMOVE;
+}
+
+void FailOnMessage(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer) {
+  ADD_FAILURE() << domain << ": " << message;
+}
+
+// The toolkit then destroys the box itself: it is no answer, the box is not
+// used after that, and the program goes on.
+TEST_F(GuiApplication, ABoxDestroyedFromOutsideAnswersNo) {
+  const guint criticals = g_log_set_handler("Gtk", G_LOG_LEVEL_CRITICAL, &FailOnMessage, nullptr);
+  g_timeout_add(10, &DestroyFromOutsideWhenShown, nullptr);
+  EXPECT_EQ(app.MessageBox("Do you want to close?", "", BoxKind::Question, BoxButtons::YesNo),
+            BoxResult::No);
+  g_log_remove_handler("Gtk", criticals);
+  Answer answer{GTK_RESPONSE_YES, {}};
+  g_idle_add(&AnswerWhenOpen, &answer);
+  EXPECT_EQ(app.MessageBox("Do you want to close?", "", BoxKind::Question, BoxButtons::YesNo),
+            BoxResult::Yes);
+}
 
 // Start-up: requests posted before the loop wait while a box is open and
 // arrive, in order, once the loop runs and the window is shown.

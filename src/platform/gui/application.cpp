@@ -7,6 +7,7 @@
 
 #include "platform/gui/gtk_text.h"
 #include "platform/gui/handler_call.h"
+#include "platform/gui/vanished_windows.h"
 
 namespace kqvx::platform::gui {
 namespace {
@@ -54,6 +55,9 @@ Application& Application::Instance() {
 bool Application::Initialize(int& argc, char**& argv) {
   guiThread_.store(std::this_thread::get_id());
   hasToolkit_.store(gtk_init_check(&argc, &argv) != FALSE);
+  if (hasToolkit_.load()) {
+    IgnoreErrorsOnVanishedWindows();
+  }
   // The toolkit takes the user's locale; our numbers and files always use '.'.
   std::setlocale(LC_NUMERIC, "C");
   return hasToolkit_.load();
@@ -200,8 +204,11 @@ BoxResult Application::MessageBox(const std::string& text, const std::string& ca
   gtk_dialog_set_default_response(GTK_DIALOG(dialog),
                                   buttons == BoxButtons::Ok ? GTK_RESPONSE_OK : GTK_RESPONSE_YES);
   g_signal_connect(dialog, "key-press-event", G_CALLBACK(&OnBoxKey), nullptr);
+  // Held, as another client may destroy the box's window and the toolkit the box.
+  g_object_ref(dialog);
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
+  g_object_unref(dialog);
   return ResultOf(buttons, response);
 }
 

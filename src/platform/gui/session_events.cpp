@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 
 #include <csignal>
 #include <cstdio>
@@ -46,14 +47,25 @@ gboolean OnEndSignal(gpointer) {
   return G_SOURCE_CONTINUE;
 }
 
-// Xlib ends the process when this returns; the program's own end comes first.
-int OnDisplayLost(Display*) {
+[[noreturn]] void EndWithoutWindow() {
   RunSessionEnd();
-  if (Handlers().AfterLostDisplay) {
-    CallGuarded("lost display", Handlers().AfterLostDisplay);
+  if (Handlers().AfterLostWindow) {
+    CallGuarded("lost window", Handlers().AfterLostWindow);
   }
   std::fflush(nullptr);
   std::_Exit(0);
+}
+
+// Xlib ends the process when this returns; the program's own end comes first.
+int OnDisplayLost(Display*) { EndWithoutWindow(); }
+
+// The main window's own destructor unsets it first: any other destruction came
+// from outside. The widgets still stand while this runs; after it the toolkit
+// takes them down under the program.
+void OnMainWindowDestroyed(GtkWidget* window, gpointer) {
+  if (Application::Instance().MainWindow() == window) {
+    EndWithoutWindow();
+  }
 }
 
 }  // namespace
@@ -65,6 +77,9 @@ void InstallSessionHandlers(SessionHandlers handlers) {
   g_unix_signal_add(SIGTERM, &OnEndSignal, nullptr);
   g_unix_signal_add(SIGHUP, &OnEndSignal, nullptr);
   XSetIOErrorHandler(&OnDisplayLost);
+  if (void* window = Application::Instance().MainWindow()) {
+    g_signal_connect(window, "destroy", G_CALLBACK(&OnMainWindowDestroyed), nullptr);
+  }
 }
 
 }  // namespace kqvx::platform::gui

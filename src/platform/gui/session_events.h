@@ -1,9 +1,10 @@
 #pragma once
 // The end of the desktop session as the main window hears of it: first the
 // query (may the application end?), then the end itself. It comes from SIGTERM
-// or SIGHUP, and from losing the X display; after both notifications have run
-// the application's loop ends, or, when the display is gone, `afterLostDisplay`
-// runs and must not return.
+// or SIGHUP, from losing the X display, and from another client destroying the
+// main window; after both notifications have run the application's loop ends,
+// or, when the display or the main window is gone, `AfterLostWindow` runs and
+// the process ends with status 0.
 
 #include <functional>
 
@@ -12,11 +13,12 @@ namespace kqvx::platform::gui {
 struct SessionHandlers {
   std::function<void()> QueryEnd;
   std::function<void()> End;
-  // With the display gone the loop cannot go on: the program's last steps.
-  std::function<void()> AfterLostDisplay;
+  // With the display or the main window gone the loop cannot go on: the
+  // program's last steps.
+  std::function<void()> AfterLostWindow;
 };
 
-// GUI thread, after the toolkit is initialised.
+// GUI thread, after the toolkit is initialised and the main window is set.
 void InstallSessionHandlers(SessionHandlers handlers);
 
 }  // namespace kqvx::platform::gui
