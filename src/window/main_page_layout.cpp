@@ -103,7 +103,14 @@ void TWenkKQVx::CreateMainPage() {
                       kRowY[entry.row - 1], kLucidaConsole, entry.colour);
     label->SetHint(entry.hint);
   }
+  ListMainValueLabels();
   WireValueHandlers();
+}
+
+void TWenkKQVx::ListMainValueLabels() {
+  for (int i = 0; i < MainLabelCount; ++i) {
+    MainValueLabels[i] = ValueLabelNamed(MainLabels[i].Name);
+  }
 }
 
 void TWenkKQVx::WireValueHandlers() {

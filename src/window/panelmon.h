@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "platform/gui/status_bar.h"
 #include "platform/gui/timer.h"
 #include "window/graph_mode.h"
+#include "window/main_labels.h"
 
 namespace kqvx::window {
 
@@ -187,6 +189,8 @@ class TWenkKQVx : public platform::gui::Form {
   std::unique_ptr<Label> L_s01, L_s02, L_s03, L_s0T;
   std::unique_ptr<Label> L_pf01, L_pf02, L_pf03, L_pf0T;
   std::unique_ptr<Label> L_IAE, L_EAE, L_IRE, L_ERE, L_AEN;
+  // The 35 value labels above in the order a refresh writes them (MainLabels).
+  std::array<Label*, MainLabelCount> MainValueLabels{};
 
   std::unique_ptr<Image> GrafIM;
   std::unique_ptr<Label> L_p0T_max, L_p0T_min, L_s0T_max, L_S0T_min, L_U0T_max, L_U0T_min;
@@ -221,6 +225,8 @@ class TWenkKQVx : public platform::gui::Form {
 
   // The value label of the main page named `name`.
   Label* ValueLabelNamed(std::string_view name) const;
+  // Fills MainValueLabels once the labels exist.
+  void ListMainValueLabels();
   void WireValueHandlers();
   void ClickMeanLabel(void (*click)(TGraphModeLabels&));
   void MeanLabelHover(Label& label, bool entered);

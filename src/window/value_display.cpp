@@ -21,7 +21,7 @@ void TWenkKQVx::RefreshMainUnit() {
       link::TakeAnnouncedRecord(now.Days(), shell::Settings.DeviceAddress.load());
   const TMainUnitTexts texts = MainUnitTexts(record, ConnectMN->Enabled());
   for (int i = 0; i < MainLabelCount; ++i) {
-    ValueLabelNamed(MainLabels[i].Name)->SetCaption(texts.Labels[i]);
+    MainValueLabels[i]->SetCaption(texts.Labels[i]);
   }
   platform::gui::Application::Instance().SetTitle(texts.Title);
   if (L_freq->Tag == 1) {
