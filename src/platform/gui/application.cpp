@@ -7,7 +7,7 @@
 
 #include "platform/gui/gtk_text.h"
 #include "platform/gui/handler_call.h"
-#include "platform/gui/vanished_windows.h"
+#include "platform/gui/x_error_report.h"
 
 namespace kqvx::platform::gui {
 namespace {
@@ -56,7 +56,7 @@ bool Application::Initialize(int& argc, char**& argv) {
   guiThread_.store(std::this_thread::get_id());
   hasToolkit_.store(gtk_init_check(&argc, &argv) != FALSE);
   if (hasToolkit_.load()) {
-    IgnoreErrorsOnVanishedWindows();
+    ReportXErrorsAndGoOn();
   }
   // The toolkit takes the user's locale; our numbers and files always use '.'.
   std::setlocale(LC_NUMERIC, "C");
