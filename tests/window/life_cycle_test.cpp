@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <string>
-
 #include "main_window_fixture.h"
 #include "platform/gui/keyboard_state.h"
 #include "shell/help_about.h"
+// Xlib's macros after the test framework's names.
+#include <X11/XKBlib.h>
+#include <gdk/gdkx.h>
 
 namespace kqvx::test {
 namespace {
@@ -115,6 +116,38 @@ TEST_F(LifeCycleTest, TheHelpMenuShowsTheDataFolderInItsHint) {
   form->prgmn->Click();
   EXPECT_EQ(form->openfolderMN->Hint(), "Open: " + shell::DataFolder());
   EXPECT_FALSE(form->ForceExitMN->Visible());  // no modifier is held
+}
+
+// Modifiers held on the keyboard while it lives, as the server reports them
+// (locked: no other test runs beside this program's).
+class HeldModifiers {
+public:
+  explicit HeldModifiers(unsigned mask) : mask_(mask) { Lock(mask_); }
+  HeldModifiers(const HeldModifiers&) = delete;
+  HeldModifiers& operator=(const HeldModifiers&) = delete;
+  ~HeldModifiers() { Lock(0); }
+
+private:
+  void Lock(unsigned values) const {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    XkbLockModifiers(display, XkbUseCoreKbd, mask_, values);
+    XSync(display, False);
+  }
+
+  unsigned mask_;
+};
+
+TEST_F(LifeCycleTest, ForceExitShowsWhileCtrlOrShiftIsHeldAsTheMenuOpens) {
+  ShowWindow();
+  const struct {
+    unsigned held;
+    bool shown;
+  } cases[] = {{ControlMask, true}, {ShiftMask, true}, {Mod1Mask, false}, {0, false}};
+  for (const auto& c : cases) {
+    HeldModifiers held(c.held);
+    form->prgmn->Click();
+    EXPECT_EQ(form->ForceExitMN->Visible(), c.shown) << "modifiers " << c.held;
+  }
 }
 
 TEST_F(LifeCycleTest, HelpAboutAndF1OpenTheirBoxes) {
