@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -24,10 +25,11 @@ const std::string kTitle = "Plant A";
 
 class LinkProgramTest : public ::testing::Test {
  protected:
-  void Start(const std::vector<std::string>& options) {
+  void Start(const std::vector<std::string>& options, EnvironmentChanges environment = {}) {
     std::vector<std::string> arguments = {KQVX_LOGGER, "-c", "-t", kTitle, "-s", "-1"};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    program.emplace(arguments, EnvironmentChanges{{"HOME", ::testing::TempDir()}});
+    environment.emplace("HOME", ::testing::TempDir());
+    program.emplace(arguments, environment);
   }
 
   // Starts the program on the simulator's TCP port; its window, once it shows.

@@ -21,13 +21,28 @@ SessionClient& Client() {
   return client;
 }
 
+// The manager is gone (crashed or restarted): the program goes on without it.
+// The connection is dropped below; ICE's own handler would end the process.
+void OnIceIoError(IceConn) {}
+
+void DropSessionManager() {
+  if (SmcConn connection = std::exchange(Client().connection, nullptr)) {
+    SmcCloseConnection(connection, 0, nullptr);
+  }
+}
+
 gboolean OnIceInput(GIOChannel*, GIOCondition, gpointer connection) {
   Bool replyReady = False;
-  if (IceProcessMessages(static_cast<IceConn>(connection), nullptr, &replyReady) ==
-      IceProcessMessagesIOError) {
-    return G_SOURCE_REMOVE;
+  switch (IceProcessMessages(static_cast<IceConn>(connection), nullptr, &replyReady)) {
+    case IceProcessMessagesSuccess:
+      return G_SOURCE_CONTINUE;
+    case IceProcessMessagesIOError:
+      DropSessionManager();
+      break;
+    case IceProcessMessagesConnectionClosed:
+      break;
   }
-  return G_SOURCE_CONTINUE;
+  return G_SOURCE_REMOVE;
 }
 
 // Each ICE connection's socket is watched by the GUI thread's loop.
@@ -50,9 +65,8 @@ void OnSaveYourself(SmcConn connection, SmPointer, int, Bool shutdown, int, Bool
   SmcSaveYourselfDone(connection, True);
 }
 
-void OnDie(SmcConn connection, SmPointer) {
-  SmcCloseConnection(connection, 0, nullptr);
-  Client().connection = nullptr;
+void OnDie(SmcConn, SmPointer) {
+  DropSessionManager();
   if (Client().end) {
     Client().end();
   }
@@ -70,6 +84,7 @@ bool ConnectToSessionManager(std::function<void()> queryEnd, std::function<void(
   }
   Client().queryEnd = std::move(queryEnd);
   Client().end = std::move(end);
+  IceSetIOErrorHandler(&OnIceIoError);
   IceAddConnectionWatch(&OnIceConnection, nullptr);
   SmcCallbacks callbacks{};
   callbacks.save_yourself.callback = &OnSaveYourself;

@@ -1,6 +1,7 @@
 #pragma once
 // A client of the desktop's session manager (XSMP), where one runs: its "save
-// yourself" before a shut-down is the query, its "die" the end.
+// yourself" before a shut-down is the query, its "die" the end. A manager that
+// goes away (crashed, restarted) leaves the program running without it.
 
 #include <functional>
 
