@@ -3,8 +3,8 @@
 // instrument of neither kind: the day's file holds its two header lines and
 // one whole row for each real poll, the last ones included, with the values
 // the simulator served, whether the program ends by the close question
-// answered Yes, by the end of the session or by another client destroying its
-// window.
+// answered Yes, by the end of the session (a signal, or a session manager's
+// shut-down) or by another client destroying its window.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -13,12 +13,14 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "day_file.h"
 #include "link_program_fixture.h"
+#include "session_manager_fake.h"
 #include "support/instrument_simulator.h"
 
 namespace kqvx::test {
@@ -28,7 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr std::uint16_t kMainValueRegister = 6;
 
-enum class Ending { kCloseAnsweredYes, kSessionEnd, kWindowDestroyed };
+enum class Ending { kCloseAnsweredYes, kSessionEnd, kSessionManager, kWindowDestroyed };
 
 struct FileCase {
   const char* name;
@@ -83,7 +85,16 @@ class SavingProgramTest : public LinkProgramTest, public ::testing::WithParamInt
     const std::vector<std::string> link = LinkOptions();
     arguments.insert(arguments.end(), link.begin(), link.end());
     const auto start = std::chrono::steady_clock::now();
-    program.emplace(arguments, EnvironmentChanges{{"HOME", home.string()}});
+    std::optional<FakeSessionManager> manager;
+    EnvironmentChanges environment{{"HOME", home.string()}};
+    if (GetParam().ending == Ending::kSessionManager) {
+      manager.emplace();
+      environment.emplace("SESSION_MANAGER", manager->Address());
+    }
+    program.emplace(arguments, environment);
+    if (manager) {
+      ASSERT_TRUE(manager->PumpUntil([&] { return manager->Registered(); }, kBound));
+    }
     const ::Window window = WaitForCaption(kTitle);
     ASSERT_NE(window, None) << program->Errors();
     ASSERT_TRUE(sim->WaitUntil(
@@ -93,6 +104,10 @@ class SavingProgramTest : public LinkProgramTest, public ::testing::WithParamInt
       kill(program->Pid(), SIGTERM);
     } else if (GetParam().ending == Ending::kWindowDestroyed) {
       display.Destroy(window);
+    } else if (manager) {
+      manager->AskToSaveForShutdown();
+      ASSERT_TRUE(manager->PumpUntil([&] { return manager->SaveDone(); }, kBound));
+      manager->TellToDie();
     } else {
       display.AskToClose(window);
       const ::Window box = display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
@@ -164,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
         FileCase{"Kqv3TcpWindowDestroyed", InstrumentKind::kKqv3, Transport::kTcp,
                  Ending::kWindowDestroyed, "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+        FileCase{"Kqv3RtuSessionManager", InstrumentKind::kKqv3, Transport::kRtu,
+                 Ending::kSessionManager, "KQV3/DEV_1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
         FileCase{"Kqv1TcpClosed", InstrumentKind::kKqv1, Transport::kTcp,
                  Ending::kCloseAnsweredYes, "KQV1/127.0.0.1", "# Unit and modules\tKQV1-230 Meter Internal   "},
         FileCase{"NeitherTcpClosed", InstrumentKind::kNeither, Transport::kTcp,
