@@ -42,6 +42,12 @@ struct FileCase {
   const char* unitHeader;  // the first header line
 };
 
+// The first header line per instrument the simulator plays.
+constexpr const char* kKqv3Header =
+    "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net ";
+constexpr const char* kKqv1Header = "# Unit and modules\tKQV1-230 Meter Internal   ";
+constexpr const char* kNeitherHeader = "# Unit and modules\t    ";
+
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 
 // The value text of a row's column as the instrument served it: rounded to
@@ -174,23 +180,23 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SavingProgramTest,
     ::testing::Values(
         FileCase{"Kqv3TcpClosed", InstrumentKind::kKqv3, Transport::kTcp,
-                 Ending::kCloseAnsweredYes, "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+                 Ending::kCloseAnsweredYes, "KQV3/127.0.0.1", kKqv3Header},
         FileCase{"Kqv3TcpSessionEnd", InstrumentKind::kKqv3, Transport::kTcp, Ending::kSessionEnd,
-                 "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+                 "KQV3/127.0.0.1", kKqv3Header},
         FileCase{"Kqv3TcpWindowDestroyed", InstrumentKind::kKqv3, Transport::kTcp,
-                 Ending::kWindowDestroyed, "KQV3/127.0.0.1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+                 Ending::kWindowDestroyed, "KQV3/127.0.0.1", kKqv3Header},
         FileCase{"Kqv3RtuSessionManager", InstrumentKind::kKqv3, Transport::kRtu,
-                 Ending::kSessionManager, "KQV3/DEV_1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+                 Ending::kSessionManager, "KQV3/DEV_1", kKqv3Header},
         FileCase{"Kqv1TcpClosed", InstrumentKind::kKqv1, Transport::kTcp,
-                 Ending::kCloseAnsweredYes, "KQV1/127.0.0.1", "# Unit and modules\tKQV1-230 Meter Internal   "},
+                 Ending::kCloseAnsweredYes, "KQV1/127.0.0.1", kKqv1Header},
         FileCase{"NeitherTcpClosed", InstrumentKind::kNeither, Transport::kTcp,
-                 Ending::kCloseAnsweredYes, "KQVx", "# Unit and modules\t    "},
+                 Ending::kCloseAnsweredYes, "KQVx", kNeitherHeader},
         FileCase{"Kqv3RtuSessionEnd", InstrumentKind::kKqv3, Transport::kRtu, Ending::kSessionEnd,
-                 "KQV3/DEV_1", "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net "},
+                 "KQV3/DEV_1", kKqv3Header},
         FileCase{"Kqv1RtuClosed", InstrumentKind::kKqv1, Transport::kRtu,
-                 Ending::kCloseAnsweredYes, "KQV1/DEV_1", "# Unit and modules\tKQV1-230 Meter Internal   "},
+                 Ending::kCloseAnsweredYes, "KQV1/DEV_1", kKqv1Header},
         FileCase{"NeitherRtuSessionEnd", InstrumentKind::kNeither, Transport::kRtu,
-                 Ending::kSessionEnd, "KQVx", "# Unit and modules\t    "}),
+                 Ending::kSessionEnd, "KQVx", kNeitherHeader}),
     [](const ::testing::TestParamInfo<FileCase>& param) { return param.param.name; });
 
 }  // namespace
