@@ -197,6 +197,10 @@ void Paint(const Image& image, double red, double blue) {
 }
 
 TEST_F(ControlsTest, TheImageShowsItsPictureAndReportsThePointer) {
+  // The pixels are read back from the screen: the form opens away from the top
+  // left and the middle, where the windows of the tests running beside this one
+  // open (no window manager places them), so none covers it.
+  gtk_window_move(GTK_WINDOW(Window()), 840, 760);
   Image graph("GrafIM", 40, 20);
   Show(graph);
   Paint(graph, 0, 1);
