@@ -57,6 +57,9 @@ bool Application::Initialize(int& argc, char**& argv) {
   hasToolkit_.store(gtk_init_check(&argc, &argv) != FALSE);
   if (hasToolkit_.load()) {
     ReportXErrorsAndGoOn();
+    if (!wake_) {
+      wake_ = std::make_unique<WakeSignal>([this] { OnWake(); });
+    }
   }
   // The toolkit takes the user's locale; our numbers and files always use '.'.
   std::setlocale(LC_NUMERIC, "C");
@@ -167,8 +170,8 @@ void Application::Run() {
 void Application::Terminate() {
   queue_.Close();
   if (HasToolkit()) {
-    // Thread-safe: the loop quits at its next turn on the GUI thread.
-    g_idle_add(&Application::QuitLoop, this);
+    // Any thread: the loop quits at its next turn on the GUI thread.
+    wake_->Raise();
   }
 }
 
@@ -267,24 +270,18 @@ void Application::Deliver(const Message& message) {
 
 void Application::Wake() {
   if (HasToolkit() && running_.load() && !wakePending_.exchange(true)) {
-    g_idle_add(&Application::DrainQueue, this);
+    wake_->Raise();
   }
 }
 
-int Application::DrainQueue(void* self) {
-  auto* application = static_cast<Application*>(self);
-  application->wakePending_.store(false);
-  if (application->running_.load()) {
-    application->ProcessQueue();
+void Application::OnWake() {
+  wakePending_.store(false);
+  if (running_.load()) {
+    ProcessQueue();
   }
-  return G_SOURCE_REMOVE;
-}
-
-int Application::QuitLoop(void* self) {
-  if (static_cast<Application*>(self)->ShuttingDown() && gtk_main_level() > 0) {
+  if (ShuttingDown() && gtk_main_level() > 0) {
     gtk_main_quit();
   }
-  return G_SOURCE_REMOVE;
 }
 
 void Application::ApplyTitle() {

@@ -2,9 +2,10 @@
 // The application object: our own message queue into the GUI thread, the
 // synchronous call from worker threads, the run loop, minimise and message boxes.
 //
-// The queue is ours (a mutex and a deque); GTK only wakes the GUI thread and runs
-// the loop. Without a display (unit tests) the queue and the synchronous call work
-// all the same, pumped by ProcessMessages() on the thread that counts as the GUI thread.
+// The queue is ours (a mutex and a deque), and so is the wake-up of the GUI
+// thread (wake_signal.h); GTK only runs the loop. Without a display (unit tests)
+// the queue and the synchronous call work all the same, pumped by
+// ProcessMessages() on the thread that counts as the GUI thread.
 
 #include <atomic>
 #include <cstddef>
@@ -18,6 +19,7 @@
 
 #include "platform/gui/message.h"
 #include "platform/gui/message_queue.h"
+#include "platform/gui/wake_signal.h"
 
 namespace kqvx::platform::gui {
 
@@ -104,8 +106,9 @@ private:
   void Deliver(const Message& message);
   // Has the toolkit's loop drain the queue, once Run() has begun.
   void Wake();
-  static int DrainQueue(void* self);
-  static int QuitLoop(void* self);
+  // On the GUI thread after a wake: drains the queue, and ends the loop once
+  // shutdown has begun.
+  void OnWake();
   // The title as the main window's icon name, once the window has one.
   void ApplyTitle();
   static void OnMainWindowRealized(void* widget, void* self);
@@ -118,6 +121,8 @@ private:
   std::atomic<bool> hasToolkit_{false};
   std::atomic<bool> running_{false};
   std::atomic<bool> wakePending_{false};
+  // Made with the toolkit; never destroyed, as the application is not.
+  std::unique_ptr<WakeSignal> wake_;
   void* mainWindow_ = nullptr;
   std::string title_;
   std::string hint_;
