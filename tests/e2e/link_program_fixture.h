@@ -42,6 +42,16 @@ class LinkProgramTest : public ::testing::Test {
     return display.WaitForWindow(program->Pid(), caption, bound);
   }
 
+  // Answers the close question No with Escape, pressed again until the box has
+  // gone, for the same reason as below.
+  void AnswerNo(::Window box) {
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    do {
+      display.PressKey(box, XK_Escape, 0);
+    } while (!display.WaitForWindowToGo(program->Pid(), box, std::chrono::seconds(1)) &&
+             std::chrono::steady_clock::now() < deadline);
+  }
+
   // Answers the close question Yes with Enter. A key that reaches the box
   // before it has taken the keyboard is lost, so it is pressed again until the
   // program has ended, within the bound.

@@ -27,7 +27,7 @@ TEST_F(LinkProgramTest, ConnectsOverTcpAndAsksBeforeClosingWhileConnected) {
   display.AskToClose(window);
   const ::Window box = display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
   ASSERT_NE(box, None);
-  display.PressKey(box, XK_Escape, 0);  // No: the link goes on
+  AnswerNo(box);  // the link goes on
   const std::size_t served = sim.Requests().size();
   ASSERT_TRUE(sim.WaitForRequests(served + 2));
 

@@ -4,6 +4,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -69,6 +70,15 @@ std::vector<::Window> XClient::VisibleWindows(pid_t pid) {
   std::optional<::Window> window;
   WaitUntil([&] { return (window = FindWindow(pid, name)).has_value(); }, DeadlineAfter(bound));
   return window.value_or(None);
+}
+
+bool XClient::WaitForWindowToGo(pid_t pid, ::Window window, std::chrono::milliseconds bound) {
+  return WaitUntil(
+      [&] {
+        const std::vector<::Window> shown = VisibleWindows(pid);
+        return std::find(shown.begin(), shown.end(), window) == shown.end();
+      },
+      DeadlineAfter(bound));
 }
 
 bool XClient::WaitForIconifyRequest(::Window window, std::chrono::milliseconds bound) {

@@ -31,6 +31,9 @@ class XClient {
   // it does not within `bound`.
   ::Window WaitForWindow(pid_t pid, const std::optional<std::string>& name,
                          std::chrono::milliseconds bound);
+  // Waits until the process no longer shows `window`; false when it still
+  // does after `bound`.
+  bool WaitForWindowToGo(pid_t pid, ::Window window, std::chrono::milliseconds bound);
   // Waits until the program has asked the window manager to iconify `window`
   // (since this connection was made); false when it does not within `bound`.
   bool WaitForIconifyRequest(::Window window, std::chrono::milliseconds bound);
