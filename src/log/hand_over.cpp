@@ -1,5 +1,6 @@
 #include "log/hand_over.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -79,7 +80,10 @@ void ChooseFileName(const std::string& folder, platform::DateTime now) {
 }
 
 void HandOver() {
-  WriteBuffer = SampleBuffer;
+  // Only the snapshots taken: a copy of the whole buffer would make all of
+  // WriteBuffer resident for good at the first hand-over, 1.1 MB for batches
+  // that are mostly far smaller.
+  std::copy_n(SampleBuffer.Records.begin(), SampleCount + 1, WriteBuffer.Records.begin());
   WriteCount = SampleCount;
   SampleCount = -1;
   const std::string folder = shell::DataFolder();
