@@ -30,17 +30,18 @@ FaultPhase Late() {
   return Phase("late reply", Fault::Delay(kLateMs).ForRegister(kMainValueRegister));
 }
 
-// Two rounds of the phases that keep the link (fewer than the ten errors
+// `rounds` rounds of the phases that keep the link (fewer than the ten errors
 // that lose it, or none), then one that loses it, and so on for each that loses
-// it: most of the time goes to polls under changing faults rather than to the
-// countdowns of lost links, and a short run sees one of those too.
-constexpr int kKeptRoundsPerLoss = 2;
-
+// it. The rounds before a loss last about a minute: the first lost link comes
+// after the program's first 52 s, so that it hands over the first batch, a
+// short run sees a second lost link after that warm-up, and long runs spend a
+// good part of their time in polls under changing faults rather than in the
+// countdowns of lost links.
 std::vector<FaultPhase> Interleaved(const std::vector<FaultPhase>& kept,
-                                    const std::vector<FaultPhase>& lost) {
+                                    const std::vector<FaultPhase>& lost, int rounds) {
   std::vector<FaultPhase> cycle;
   for (const FaultPhase& losing : lost) {
-    for (int round = 0; round < kKeptRoundsPerLoss; ++round) {
+    for (int round = 0; round < rounds; ++round) {
       cycle.insert(cycle.end(), kept.begin(), kept.end());
     }
     cycle.push_back(losing);
@@ -57,7 +58,8 @@ std::vector<FaultPhase> FaultCycle(Transport transport) {
                         Phase("exception reply", Fault::Exception(4)),
                         Phase("garbage", Fault::Garbage(64)), Late()},
                        {Phase("closed connection", Fault::Close()),
-                        Phase("long silence", Fault::Silence(), kLong)});
+                        Phase("long silence", Fault::Silence(), kLong)},
+                       1);
   }
   // Over RTU each spoiled reply is an error at once, so most phases lose the
   // link. A split reply is left out: the link bridges a pause only while its
@@ -66,7 +68,8 @@ std::vector<FaultPhase> FaultCycle(Transport transport) {
   return Interleaved(
       {Phase("silence", Fault::Silence()), Phase("exception reply", Fault::Exception(4)), Late()},
       {Phase("bad CRC", Fault::BadCrc()), Phase("oversized reply", Fault::Oversized(600)),
-       Phase("garbage", Fault::Garbage(64)), Phase("long silence", Fault::Silence(), kLong)});
+       Phase("garbage", Fault::Garbage(64)), Phase("long silence", Fault::Silence(), kLong)},
+      2);
 }
 
 bool BringsTheValues(const std::optional<Fault>& fault, Transport transport) {

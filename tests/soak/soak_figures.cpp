@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <limits>
 
 namespace kqvx::test {
 namespace {
@@ -28,23 +30,27 @@ std::string Line(const std::string& name, const std::string& text) {
   return line;
 }
 
-std::string Columns(const std::string& name, const std::string& first, const std::string& second,
-                    const std::string& third, const std::string& fourth) {
-  char columns[80];
-  std::snprintf(columns, sizeof columns, "%12s %12s %12s %12s", first.c_str(), second.c_str(),
-                third.c_str(), fourth.c_str());
+std::string Columns(const std::string& name, std::initializer_list<std::string> texts) {
+  std::string columns;
+  for (const std::string& text : texts) {
+    char column[16];
+    std::snprintf(column, sizeof column, "%14s", text.c_str());
+    columns += column;
+  }
   return Line(name, columns);
 }
 
-// A figure at 1 min, at half time, at the end and its highest.
+// A figure at 1 min, after the first lost link, at half time, at the end and
+// its highest.
 template <typename Figure>
 std::string ResourceLine(const std::string& name, const SoakFigures& figures,
                          Figure ProcessSample::*figure) {
   const auto at = [&](const std::optional<SettledSample>& settled) {
     return settled ? std::to_string(settled->sample.*figure) : std::string("-");
   };
-  return Columns(name, at(figures.atOneMinute), at(figures.atHalfTime), at(figures.atEnd),
-                 std::to_string(figures.highest.*figure));
+  return Columns(name, {at(figures.atOneMinute), at(figures.afterFirstLoss),
+                        at(figures.atHalfTime), at(figures.atEnd),
+                        std::to_string(figures.highest.*figure)});
 }
 
 std::string ExitText(const std::optional<int>& status) {
@@ -99,6 +105,13 @@ bool AlwaysAlive(const std::vector<TimedSample>& samples) {
                                          [](const TimedSample& s) { return s.sample.alive; });
 }
 
+bool LostAndBack(const PhaseResult& phase) { return phase.linkLost && phase.backAt >= 0; }
+
+double FirstLostLinkBack(const std::vector<PhaseResult>& phases) {
+  const auto found = std::find_if(phases.begin(), phases.end(), LostAndBack);
+  return found == phases.end() ? std::numeric_limits<double>::infinity() : found->backAt;
+}
+
 std::string SummaryTable(const SoakFigures& figures) {
   std::size_t restored = 0;
   std::size_t lost = 0;
@@ -114,7 +127,7 @@ std::string SummaryTable(const SoakFigures& figures) {
                                   std::to_string(restored) + " restored (longest wait " +
                                   Number(longest, "%.1f") + " s)") +
          Line("outages with the link lost", std::to_string(lost)) +
-         Columns("", "at 1 min", "at half time", "at the end", "highest") +
+         Columns("", {"at 1 min", "1st loss back", "at half time", "at the end", "highest"}) +
          ResourceLine("resident memory (kB)", figures, &ProcessSample::rssKb) +
          ResourceLine("  heap and stacks (kB)", figures, &ProcessSample::anonKb) +
          ResourceLine("file descriptors", figures, &ProcessSample::fds) +

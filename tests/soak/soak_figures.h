@@ -32,6 +32,7 @@ struct PhaseResult {
   std::string name;
   double startedAt = 0;       // seconds into the run
   double restoredAfter = -1;  // seconds after the phase ended; below 0: never
+  double backAt = -1;         // seconds into the run when values came again
   bool linkLost = false;      // the program reconnected: it had declared the link lost
 };
 
@@ -41,6 +42,7 @@ struct SoakFigures {
   double secondsRun = 0;
   std::vector<PhaseResult> phases;
   std::optional<SettledSample> atOneMinute;
+  std::optional<SettledSample> afterFirstLoss;  // once the first lost link is back
   std::optional<SettledSample> atHalfTime;
   std::optional<SettledSample> atEnd;
   ProcessSample highest;
@@ -51,6 +53,12 @@ struct SoakFigures {
   std::size_t files = 0;
   std::size_t rowFaults = 0;
 };
+
+// The phase lost the link, and values came again after it.
+bool LostAndBack(const PhaseResult& phase);
+// When the first phase that lost the link ended with values again; a time past
+// the run when none did.
+double FirstLostLinkBack(const std::vector<PhaseResult>& phases);
 
 std::string SummaryTable(const SoakFigures& figures);
 

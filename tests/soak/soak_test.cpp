@@ -2,16 +2,19 @@
 // against a simulator whose misbehaviour changes every few seconds (silence, a
 // split, oversized, exception, garbage or late reply, a bad CRC, a closed
 // connection, each followed by normal service). Afterwards the program must
-// have stayed alive and answering, its resident memory flat after the first
-// minute, its file descriptors and threads not grown, every row whole, a row
-// written for every real poll, and the link restored after every fault.
+// have stayed alive and answering, its heap and stacks flat once the first lost
+// link has come back, its file descriptors and threads not grown after the
+// first minute, every row whole, a row written for every real poll, and the
+// link restored after every fault.
 //
-// KQVX_SOAK_MINUTES sets how long faults are started (3 by default); the
-// outage of the last one may add two minutes. scripts/soak runs it longer.
+// KQVX_SOAK_MINUTES sets how long faults are started (3 by default), and they
+// go on until two lost links have come back; the outage of the last one may
+// add two minutes. scripts/soak runs it longer.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -55,10 +58,15 @@ constexpr seconds kNormalService{5};
 constexpr seconds kFinalService{10};
 constexpr seconds kExitBound{30};
 constexpr double kBaselineSeconds = 60;
-// What may grow after the first minute without a leak: the write buffer (1.1 MB)
-// is first touched at the first hand-over, the sample buffer fills for up to
-// ten minutes (0.2 MB), and the allocator keeps what the threads freed.
-constexpr long kRssAllowanceKb = 2048;
+// The first lost link is the program's warm-up: its first batch, its first
+// writer thread and its first new polling thread take memory that later ones
+// reuse. A leak shows as growth of the heap and stacks after it (the resident
+// library pages grow as code runs for the first time, which is no leak), over
+// polls and over the second lost link at least. What grows there without a
+// leak: the sample and write buffers as a batch outgrows the ones before
+// (0.3 kB a row), and what the allocator keeps of what the threads freed.
+constexpr int kLostLinksToSee = 2;
+constexpr long kHeapAllowanceKb = 128;
 // Before the session ends, the simulator answers with exceptions for a while
 // (no values, no errors), so that the window has refreshed every real poll.
 constexpr seconds kQuietEnd{3};
@@ -131,7 +139,9 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
   // Phases until the soak's time is up, each after a stretch of normal service.
   void RunPhases() {
     const std::vector<FaultPhase> cycle = FaultCycle(GetParam());
-    for (std::size_t i = 0; watch_->Seconds() < figures_.minutesAsked * 60; ++i) {
+    for (std::size_t i = 0;
+         watch_->Seconds() < figures_.minutesAsked * 60 || LostLinksBack() < kLostLinksToSee;
+         ++i) {
       ServeNormally(kNormalService);
       figures_.phases.push_back(RunPhase(cycle[i % cycle.size()]));
       ASSERT_GE(figures_.phases.back().restoredAfter, 0)
@@ -149,7 +159,8 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
     ServeNextValue();
     const double ended = watch_->Seconds();
     if (ShowsTheServedValue(kRestoreBound)) {
-      result.restoredAfter = watch_->Seconds() - ended;
+      result.backAt = watch_->Seconds();
+      result.restoredAfter = result.backAt - ended;
     }
     result.linkLost = Identifications() > identifications;
     const std::string outcome =
@@ -181,6 +192,11 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
     const std::string shown = Hundredths(iav_) + " A";
     return display_.WaitForIconName(
         window_, [&](const std::string& title) { return title.starts_with(shown); }, bound);
+  }
+
+  int LostLinksBack() const {
+    return static_cast<int>(
+        std::count_if(figures_.phases.begin(), figures_.phases.end(), LostAndBack));
   }
 
   std::size_t Identifications() const {
@@ -235,6 +251,7 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
     figures_.highest = Highest(samples);
     const std::vector<SettledSample> stretches = SettledStretches(samples);
     figures_.atOneMinute = SettledAfter(stretches, kBaselineSeconds);
+    figures_.afterFirstLoss = SettledAfter(stretches, FirstLostLinkBack(figures_.phases));
     figures_.atHalfTime = SettledAfter(stretches, figures_.secondsRun / 2);
     if (!stretches.empty()) {
       figures_.atEnd = stretches.back();
@@ -263,7 +280,9 @@ class FaultSoak : public ::testing::TestWithParam<Transport> {
     ASSERT_TRUE(figures_.atOneMinute && figures_.atEnd) << "too short for the first minute";
     const ProcessSample& first = figures_.atOneMinute->sample;
     const ProcessSample& last = figures_.atEnd->sample;
-    EXPECT_LE(last.rssKb - first.rssKb, kRssAllowanceKb) << "resident memory grew";
+    ASSERT_TRUE(figures_.afterFirstLoss) << "no normal service after the first lost link";
+    EXPECT_LE(last.anonKb - figures_.afterFirstLoss->sample.anonKb, kHeapAllowanceKb)
+        << "heap and stacks grew after the first lost link";
     EXPECT_LE(last.fds, first.fds) << "file descriptors grew";
     EXPECT_LE(last.threads, first.threads) << "threads grew";
   }
