@@ -2,6 +2,9 @@
 // bare GTK 2 window with as many labels: the processor time of each until its
 // window shows (the median of a few starts), then the program's processor time
 // per second while it stays connected, and the peak resident memory of each.
+// After that the simulator falls silent until the program gives the link up,
+// which hands its samples over to a writer (the day's first batch), and the
+// program's resident memory is read again once it has reconnected by itself.
 // A timed program: run it on an X display (Xvfb).
 //
 //   kqvx_bench_process [seconds]   (default 60)
@@ -33,6 +36,12 @@ using kqvx::test::EnvironmentChanges;
 
 constexpr auto kWindowBound = std::chrono::seconds(10);
 constexpr int kStarts = 5;
+// Ten errors lose the link; a countdown of about 92 s brings it back.
+constexpr auto kLossBound = std::chrono::seconds(30);
+constexpr auto kRestoreBound = std::chrono::seconds(150);
+constexpr auto kSettle = std::chrono::seconds(5);
+// The program refuses a hand-over in its first 52 s.
+constexpr int kFirstBatchSeconds = 53;
 
 // User plus system processor time of `pid`, all its threads, in milliseconds;
 // nothing once it has ended.
@@ -45,15 +54,33 @@ std::optional<double> CpuMs(pid_t pid) {
   return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
 }
 
-// Peak resident memory of `pid` in MB; nothing once it has ended.
-std::optional<double> PeakRssMb(pid_t pid) {
+// A memory figure of `pid` from its status ("VmHWM:" the peak resident memory,
+// "VmRSS:" the resident memory now) in MB; nothing once it has ended.
+std::optional<double> MemoryMb(pid_t pid, const std::string& figure) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) {
-      return std::stod(line.substr(6)) / 1024.0;
+    if (line.starts_with(figure)) {
+      return std::stod(line.substr(figure.size())) / 1024.0;
     }
   }
   return std::nullopt;
+}
+std::optional<double> PeakRssMb(pid_t pid) { return MemoryMb(pid, "VmHWM:"); }
+
+// The simulator falls silent until the program has given up the link, which
+// hands the samples over to a writer; then it serves again until the program
+// has reconnected and shows values. False when either does not come in time.
+bool LoseAndRestoreTheLink(XClient& display, ::Window window, InstrumentSimulator& sim) {
+  sim.InjectFault(kqvx::test::Fault::Silence().ForReplies(kqvx::test::Fault::kAllReplies));
+  const bool lost = display.WaitForIconName(
+      window, [](const std::string& title) { return title == "Communication lost!"; },
+      kLossBound);
+  sim.ClearFaults();
+  // The title shows the current and the power ("... A  ... W  ...") while values come.
+  return lost && display.WaitForIconName(
+                     window,
+                     [](const std::string& title) { return title.find("W  ") != std::string::npos; },
+                     kRestoreBound);
 }
 
 // The processor time that `process` took until its window (named `name`, when
@@ -120,9 +147,18 @@ int main(int argc, char** argv) {
   const std::optional<double> after = CpuMs(program.Pid());
   const std::optional<double> peakMb = PeakRssMb(program.Pid());
   const std::optional<double> barePeakMb = PeakRssMb(bare.Pid());
+  std::this_thread::sleep_for(std::chrono::seconds(std::max(0, kFirstBatchSeconds - seconds)));
+  const ::Window window = display.WaitForWindow(program.Pid(), "Bench", kWindowBound);
+  if (!LoseAndRestoreTheLink(display, window, sim)) {
+    std::fprintf(stderr, "the link was not lost and restored\n%s", program.Errors().c_str());
+    return 1;
+  }
+  std::this_thread::sleep_for(kSettle);
+  const std::optional<double> batchRssMb = MemoryMb(program.Pid(), "VmRSS:");
+  const std::optional<double> batchPeakMb = PeakRssMb(program.Pid());
   End(program);
   End(bare);
-  if (!after || !peakMb || !barePeakMb) {
+  if (!after || !peakMb || !barePeakMb || !batchRssMb || !batchPeakMb) {
     std::fprintf(stderr, "a process ended early\n%s%s", program.Errors().c_str(),
                  bare.Errors().c_str());
     return 1;
@@ -135,5 +171,7 @@ int main(int argc, char** argv) {
   std::printf("connected for %d s: %.2f %% of one core (%.1f ms per second)\n", seconds,
               (*after - *before) / (10.0 * seconds), (*after - *before) / seconds);
   std::printf("peak resident memory: %.1f MB (bare window: %.1f MB)\n", *peakMb, *barePeakMb);
+  std::printf("after a batch and a reconnect: resident memory: %.1f MB, peak %.1f MB\n",
+              *batchRssMb, *batchPeakMb);
   return 0;
 }
