@@ -104,8 +104,8 @@ void TWenkKQVx::CreateGraphPage() {
 void TWenkKQVx::CreateModulePages() {
   for (const ModuleLabelSpec& entry : kModuleLabels) {
     auto& label = this->*entry.label;
-    label = MakeLabel(entry.name, entry.caption, unitsPC->Page(entry.page), 16, 16,
-                      kLucidaConsole, std::nullopt);
+    label = MakeLabel(entry.name, entry.caption, unitsPC->Page(entry.page), 16, 16, kLucidaConsole,
+                      std::nullopt);
     label->SetLineHeight(kLayoutFontPx);
   }
 }

@@ -97,8 +97,8 @@ int CloseFailsThenTheWindowWorksOn(const std::string& authority) {
     closed = false;
   }
   ::setrlimit(RLIMIT_NPROC, &tasks);
-  if (closed || !gtk_widget_get_visible(form.Window()) || shell::FormHandle.load() != form.Handle() ||
-      log::SampleCount != kSnapshots) {
+  if (closed || !gtk_widget_get_visible(form.Window()) ||
+      shell::FormHandle.load() != form.Handle() || log::SampleCount != kSnapshots) {
     return 11;
   }
 

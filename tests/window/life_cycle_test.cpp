@@ -192,7 +192,8 @@ TEST_F(LifeCycleTest, F1WithCtrlOrShiftOpensTheHelpAndNoTooltip) {
     SendKey(form->Window(), GDK_KEY_PRESS, GDK_KEY_F1, modifier);
     EXPECT_FALSE(TooltipShown()) << "modifier " << modifier;
     SeenBox help;
-    AnswerNextBox(GTK_RESPONSE_OK, [&] { EXPECT_FALSE(TooltipShown()); }, &help);
+    AnswerNextBox(
+        GTK_RESPONSE_OK, [&] { EXPECT_FALSE(TooltipShown()); }, &help);
     SendKey(form->Window(), GDK_KEY_RELEASE, GDK_KEY_F1, modifier);
     EXPECT_EQ(help.caption, "Information");
     EXPECT_FALSE(TooltipShown()) << "modifier " << modifier;

@@ -71,9 +71,10 @@ class WindowShapeTest : public LinkedWindowFixture {
   bool ShowPage(int page) {
     form->unitsPC->SetActivePageIndex(page);
     return PumpUntil([&] {
-      GtkWidget* content = form->unitsPC->Page(page);
-      return gtk_widget_get_mapped(content) && AllocationOf(content).height > 1;
-    }) && Settled();
+             GtkWidget* content = form->unitsPC->Page(page);
+             return gtk_widget_get_mapped(content) && AllocationOf(content).height > 1;
+           }) &&
+           Settled();
   }
 
   int StatusBarTop() const { return TopInWindow(form->kqvxstb->Widget()); }

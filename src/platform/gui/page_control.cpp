@@ -18,8 +18,9 @@ constexpr guint kSidePadding = 3;
 // stays shown; a hidden page hides its content, a disabled one makes it
 // insensitive. Each page's content has a window of its own: a control that
 // reaches beyond its page is cut off at the page's edge instead of painting
-// over the controls around the page control. The tabs are never drawn, and only we change the page: the
-// keys that would have GTK change it are taken (see OnKey).
+// over the controls around the page control. The tabs are never drawn, and
+// only we change the page: the keys that would have GTK change it are taken
+// (see OnKey).
 PageControl::PageControl(std::string name) : Control(std::move(name), gtk_notebook_new(), nullptr) {
   GtkNotebook* notebook = GTK_NOTEBOOK(Inner());
   gtk_notebook_set_show_tabs(notebook, FALSE);
