@@ -37,7 +37,9 @@ std::string AuthorityForTheChild() {
   if (own == nullptr) {
     return "";
   }
-  const std::string copy = ::testing::TempDir() + "failed_close_Xauthority";
+  // One of this process's own: test runs on other displays copy other keys.
+  const std::string copy =
+      ::testing::TempDir() + "failed_close_Xauthority." + std::to_string(::getpid());
   std::filesystem::copy_file(own, copy, std::filesystem::copy_options::overwrite_existing);
   if (::chown(copy.c_str(), kNobody, kNobody) != 0) {
     return "";
@@ -122,6 +124,9 @@ TEST(FailedCloseTest, TheWindowStaysAndItsConnectionsStillReport) {
   const std::string authority = AuthorityForTheChild();
   EXPECT_EQ(RunUnprivileged([&] { return CloseFailsThenTheWindowWorksOn(authority); }, kBoundMs),
             0);
+  if (!authority.empty()) {
+    std::filesystem::remove(authority);
+  }
 }
 
 }  // namespace
