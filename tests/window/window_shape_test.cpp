@@ -60,11 +60,17 @@ class WindowShapeTest : public LinkedWindowFixture {
     return y;
   }
 
-  // Handles what is pending for the window: resizes, then redraws.
+  // Handles what is pending for the window: resizes, then redraws. A window
+  // that asked the server for another size has it once its allocation is its
+  // requisition.
   bool Settled() {
-    return PumpUntil([] {
+    return PumpUntil([&] {
       gdk_window_process_all_updates();
-      return gtk_events_pending() == FALSE;
+      GtkRequisition wanted;
+      gtk_widget_get_child_requisition(form->Window(), &wanted);
+      const GtkAllocation has = AllocationOf(form->Window());
+      return gtk_events_pending() == FALSE && has.width == wanted.width &&
+             has.height == wanted.height;
     });
   }
 
