@@ -25,6 +25,7 @@ using platform::gui::BoxResult;
 constexpr unsigned kKeyF1 = 112;
 constexpr std::uint32_t kCloseWaitMs = 800;
 constexpr std::uint32_t kEndSessionWaitMs = 50;
+constexpr int kLogTop = 50;
 
 std::string WithoutTrailingSlash(std::string path) {
   if (path.size() > 1 && path.back() == '/') {
@@ -53,7 +54,9 @@ void TWenkKQVx::FormShow() {
   platform::gui::Font moduleFont = M1Lab->GetFont();
   moduleFont.Family = "Monospace";
   M1Lab->SetFont(moduleFont);
-  Logm->SetTop(50);
+  // The log keeps its bottom edge, anchored to the page's, as its top moves down.
+  Logm->SetHeight(Logm->Top() + Logm->Height() - kLogTop);
+  Logm->SetTop(kLogTop);
   for (Label* label : {M2Lab.get(), M3Lab.get(), M4Lab.get()}) {
     label->SetFont(M1Lab->GetFont());
   }
@@ -77,17 +80,12 @@ bool TWenkKQVx::FormCloseQuery() {
   return answer == BoxResult::Yes;
 }
 
-// The window closes even when no writer could be made (the error is shown and
-// the snapshots stay for the program's end).
+// When no writer can be made the close is abandoned: the window stays, still
+// the one its threads report to, and the snapshots stay for the next hand-over.
 void TWenkKQVx::FormClose() {
-  try {
-    const log::TLogWriteResult result = log::StartLogWrite();
-    kqvxstb->SetSimpleText(log::CloseResultText(result));
-    kqvxstb->Repaint();
-  } catch (...) {
-    shell::FormHandle.store(0);
-    throw;
-  }
+  const log::TLogWriteResult result = log::StartLogWrite();
+  kqvxstb->SetSimpleText(log::CloseResultText(result));
+  kqvxstb->Repaint();
   shell::FormHandle.store(0);
 }
 

@@ -91,7 +91,7 @@ void TWenkKQVx::CreateMenu() {
   openfolderMN->OnClick = [this] { openfolderMNClick(); };
   ForceExitMN->OnClick = [this] { ForceExitMNClick(); };
 
-  KQVxMenu->AttachTo(Layout(), Window());
+  KQVxMenu->AttachTo(*this);
 }
 
 }  // namespace kqvx::window

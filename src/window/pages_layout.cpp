@@ -99,10 +99,14 @@ void TWenkKQVx::CreateGraphPage() {
   }
 }
 
+// Twelve lines of module text must fit below y 16 in the 161-pixel page: one
+// line every 12 pixels, the font's height, whatever spacing the font asks for.
 void TWenkKQVx::CreateModulePages() {
   for (const ModuleLabelSpec& entry : kModuleLabels) {
-    this->*entry.label = MakeLabel(entry.name, entry.caption, unitsPC->Page(entry.page), 16, 16,
-                                  kLucidaConsole, std::nullopt);
+    auto& label = this->*entry.label;
+    label = MakeLabel(entry.name, entry.caption, unitsPC->Page(entry.page), 16, 16, kLucidaConsole,
+                      std::nullopt);
+    label->SetLineHeight(kLayoutFontPx);
   }
 }
 

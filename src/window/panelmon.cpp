@@ -2,8 +2,10 @@
 
 #include "platform/guarded_call.h"
 #include "platform/gui/application.h"
+#include "platform/gui/window_icon.h"
 #include "shell/comm_log.h"
 #include "shell/device_event.h"
+#include "window/meter_icon.h"
 
 namespace kqvx::window {
 
@@ -13,6 +15,7 @@ using platform::gui::Message;
 TWenkKQVx::TWenkKQVx() {
   SetCaption("Wenk KQVx Energy Logger");
   SetClientSize(733, 186);
+  platform::gui::SetWindowIcon(MeterIconPng());
   CreateMenu();
   CreatePages();
   CreateStatusBar();

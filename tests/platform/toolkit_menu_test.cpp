@@ -45,7 +45,7 @@ protected:
     device->Add(std::make_unique<MenuItem>("MenuItem4", "-"));
     changeAddress = &device->Add(
         std::make_unique<MenuItem>("changeDevAddrMN", "Change &Device Address online"));
-    menu.AttachTo(form->Layout(), form->Window());
+    menu.AttachTo(*form);
     ASSERT_TRUE(ShowAndWait(form->Window()));
   }
 

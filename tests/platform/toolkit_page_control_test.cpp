@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/gui/edit.h"
+#include "platform/gui/label.h"
 #include "platform/gui/page_control.h"
 #include "toolkit_fixture.h"
 
@@ -49,6 +51,27 @@ TEST_F(PageControlTest, SettingAnotherPageRunsOnChangeBeforeItReturnsAndTheSameO
   EXPECT_EQ(pages.ActivePageIndex(), 2);
   EXPECT_EQ(GtkPage(), 2);
   EXPECT_EQ(pages.PageName(2), "mod1TS");
+}
+
+// A label longer than its page paints into the page's own window, which ends
+// where the page ends: what reaches beyond is cut off there. The page area is
+// the page control's less 10 pixels across and 4 down.
+TEST_F(PageControlTest, APageIsSmallerThanThePageControlAndClipsWhatItHolds) {
+  platform::gui::Label label("M1Lab", std::string(40, '\n'));
+  label.PlaceIn(pages.Page(0), 16, 100);
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(label.Widget()); }));
+  GtkAllocation page;
+  gtk_widget_get_allocation(pages.Page(0), &page);
+  EXPECT_EQ(page.width, 290);
+  EXPECT_EQ(page.height, 146);
+  GdkWindow* pageWindow = gtk_widget_get_window(pages.Page(0));
+  EXPECT_NE(pageWindow, gtk_widget_get_window(pages.Widget()));
+  EXPECT_EQ(gtk_widget_get_window(label.Widget()), pageWindow);
+  gint width = 0;
+  gint height = 0;
+  gdk_drawable_get_size(GDK_DRAWABLE(pageWindow), &width, &height);
+  EXPECT_EQ(width, page.width);
+  EXPECT_EQ(height, page.height);
 }
 
 // A link start takes the module pages' tabs in turn while the third is shown.

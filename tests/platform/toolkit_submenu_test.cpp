@@ -28,7 +28,7 @@ TEST_F(SubmenuTest, OpeningTheSubmenuRunsItsItemsOnClickBeforeItShows) {
     ++opened;
     forceExit.SetVisible(platform::gui::CurrentShiftState() == 0);
   };
-  menu.AttachTo(form->Layout(), form->Window());
+  menu.AttachTo(*form);
   ASSERT_TRUE(ShowAndWait(form->Window()));
 
   GtkMenuShell* bar = GTK_MENU_SHELL(menu.Widget());

@@ -10,6 +10,7 @@
 #include "main_window_fixture.h"
 #include "platform/gui/keyboard_state.h"
 #include "shell/help_about.h"
+#include "support/gui_input.h"
 // Xlib's macros after the test framework's names.
 #include <X11/XKBlib.h>
 #include <gdk/gdkx.h>
@@ -168,6 +169,58 @@ TEST_F(LifeCycleTest, HelpAboutAndF1OpenTheirBoxes) {
     EXPECT_NE(help.text.find(shell::HelpText), std::string::npos);
     EXPECT_EQ(app.Title(), "Wenk KQVx Energy Logger");
   }
+}
+
+// The tooltip window that GTK shows, when one is shown.
+bool TooltipShown() {
+  GList* toplevels = gtk_window_list_toplevels();
+  bool shown = false;
+  for (GList* item = toplevels; item != nullptr; item = item->next) {
+    auto* widget = static_cast<GtkWidget*>(item->data);
+    const gchar* name = gtk_widget_get_name(widget);
+    shown = shown || (std::string(name) == "gtk-tooltip" && gtk_widget_get_visible(widget));
+  }
+  g_list_free(toplevels);
+  return shown;
+}
+
+TEST_F(LifeCycleTest, F1WithCtrlOrShiftOpensTheHelpAndNoTooltip) {
+  ShowWindow();
+  ASSERT_TRUE(ShowAndWait(form->Window()));
+  for (const guint modifier : {GDK_CONTROL_MASK, GDK_SHIFT_MASK}) {
+    form->adre->SetFocus();
+    SendKey(form->Window(), GDK_KEY_PRESS, GDK_KEY_F1, modifier);
+    EXPECT_FALSE(TooltipShown()) << "modifier " << modifier;
+    SeenBox help;
+    AnswerNextBox(
+        GTK_RESPONSE_OK, [&] { EXPECT_FALSE(TooltipShown()); }, &help);
+    SendKey(form->Window(), GDK_KEY_RELEASE, GDK_KEY_F1, modifier);
+    EXPECT_EQ(help.caption, "Information");
+    EXPECT_FALSE(TooltipShown()) << "modifier " << modifier;
+  }
+}
+
+// The meter of our own making, 48 pixels square, on the window and on its boxes.
+int IconWidth(GtkWidget* window) {
+  guchar* data = nullptr;
+  gint length = 0;
+  const gboolean found = gdk_property_get(
+      gtk_widget_get_window(window), gdk_atom_intern("_NET_WM_ICON", FALSE),
+      gdk_atom_intern("CARDINAL", FALSE), 0, 1, FALSE, nullptr, nullptr, &length, &data);
+  // GDK hands 32-bit properties over as longs.
+  const int width = found && length > 0 ? static_cast<int>(*reinterpret_cast<long*>(data)) : 0;
+  g_free(data);
+  return width;
+}
+
+TEST_F(LifeCycleTest, TheWindowAndItsBoxesCarryTheMeterIcon) {
+  ShowWindow();
+  ASSERT_TRUE(ShowAndWait(form->Window()));
+  EXPECT_EQ(IconWidth(form->Window()), 48);
+  int boxIcon = 0;
+  AnswerNextBox(GTK_RESPONSE_OK, [&] { boxIcon = IconWidth(OpenMessageBox()); });
+  form->aboutmni1->Click();
+  EXPECT_EQ(boxIcon, 48);
 }
 
 TEST_F(LifeCycleTest, ForceExitEndsTheProcessAtOnceWithStatusOne) {

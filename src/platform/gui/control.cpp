@@ -67,6 +67,8 @@ void Control::SetTop(int top) {
   }
 }
 
+void Control::SetHeight(int height) { SetSize(width_, height); }
+
 void Control::SetEnabled(bool enabled) {
   enabled_ = enabled;
   gtk_widget_set_sensitive(outer_, enabled);

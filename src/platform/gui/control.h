@@ -34,6 +34,7 @@ public:
   int Width() const { return width_; }
   int Height() const { return height_; }
   void SetTop(int top);
+  void SetHeight(int height);
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

@@ -1,5 +1,7 @@
 #include "platform/gui/form.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include "platform/gui/gtk_text.h"
 #include "platform/gui/handler_call.h"
 #include "platform/gui/keyboard_state.h"
@@ -20,6 +22,7 @@ Form::Form()
   gtk_widget_show(clientArea_);
   gtk_widget_show(layout_);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&Form::OnDeleteEvent), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(&Form::OnKeyPress), nullptr);
   g_signal_connect(window_, "key-release-event", G_CALLBACK(&Form::OnKeyRelease), this);
   // The hints of the controls show as tooltips all over the window.
   g_object_set(gtk_widget_get_settings(window_), "gtk-enable-tooltips", TRUE, nullptr);
@@ -41,6 +44,7 @@ void Form::SetCaption(const std::string& caption) {
 }
 
 void Form::SetClientSize(int width, int height) {
+  clientWidth_ = width;
   gtk_widget_set_size_request(clientArea_, width, height);
 }
 
@@ -64,6 +68,14 @@ void Form::OnMessage(const Message&) {}
 gboolean Form::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
   CallHandler("close", [self] { static_cast<Form*>(self)->Close(); });
   return TRUE;  // the window is ours to hide, never GTK's to destroy
+}
+
+// GTK binds Ctrl+F1 to popping up the focused control's tooltip and Shift+F1
+// to its "what's this" help. F1 is the window's help key, with any modifier
+// (OnKeyUp): these presses go no further.
+gboolean Form::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
+  const bool f1 = event->keyval == GDK_KEY_F1 || event->keyval == GDK_KEY_KP_F1;
+  return f1 && (event->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0 ? TRUE : FALSE;
 }
 
 // Connected before the window hands the key on to the control with the focus.

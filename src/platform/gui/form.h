@@ -30,6 +30,7 @@ public:
   const std::string& Caption() const { return caption_; }
   // The user cannot change this size.
   void SetClientSize(int width, int height);
+  int ClientWidth() const { return clientWidth_; }
 
   // As when the user closes the window: asks OnCloseQuery, then runs OnClose and
   // hides the window. Returns whether it closed.
@@ -49,6 +50,7 @@ protected:
 
 private:
   static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer unused);
   static gboolean OnKeyRelease(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static void OnRealize(GtkWidget* widget, gpointer unused);
 
@@ -57,6 +59,7 @@ private:
   GtkWidget* clientArea_;
   WindowHandle handle_;
   std::string caption_;
+  int clientWidth_ = 0;
 };
 
 }  // namespace kqvx::platform::gui

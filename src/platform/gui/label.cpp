@@ -29,6 +29,13 @@ void Label::SetCaption(const std::string& caption) {
   gtk_label_set_text(GTK_LABEL(Inner()), ValidUtf8(caption).c_str());
 }
 
+void Label::SetLineHeight(int pixels) {
+  PangoAttrList* attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(pixels * PANGO_SCALE));
+  gtk_label_set_attributes(GTK_LABEL(Inner()), attributes);
+  pango_attr_list_unref(attributes);
+}
+
 // A click is a press and a release of the first button on the label; the
 // second press of a double click is a double click, and its release no click.
 gboolean Label::OnButton(GtkWidget* widget, GdkEventButton* event, gpointer self) {

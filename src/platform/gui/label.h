@@ -16,6 +16,8 @@ public:
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
+  // Lines `pixels` apart, whatever the font's own line spacing.
+  void SetLineHeight(int pixels);
 
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;

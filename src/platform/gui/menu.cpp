@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "platform/gui/form.h"
 #include "platform/gui/gtk_text.h"
 #include "platform/gui/handler_call.h"
 #include "platform/gui/hint_display.h"
+#include "platform/gui/wrapping_menu_bar.h"
 
 namespace kqvx::platform::gui {
 
@@ -223,7 +225,7 @@ void MenuItem::OnDeselect(GtkItem*, gpointer) {
 }
 
 MainMenu::MainMenu(std::string name)
-    : name_(std::move(name)), bar_(gtk_menu_bar_new()), accelGroup_(gtk_accel_group_new()) {
+    : name_(std::move(name)), bar_(WrappingMenuBarNew()), accelGroup_(gtk_accel_group_new()) {
   g_object_ref_sink(bar_);
   gtk_widget_show(bar_);
 }
@@ -235,9 +237,10 @@ MainMenu::~MainMenu() {
   g_object_unref(accelGroup_);
 }
 
-void MainMenu::AttachTo(GtkWidget* vbox, GtkWidget* window) {
-  gtk_box_pack_start(GTK_BOX(vbox), bar_, FALSE, FALSE, 0);
-  gtk_window_add_accel_group(GTK_WINDOW(window), accelGroup_);
+void MainMenu::AttachTo(Form& form) {
+  SetMenuBarWidth(bar_, form.ClientWidth());
+  gtk_box_pack_start(GTK_BOX(form.Layout()), bar_, FALSE, FALSE, 0);
+  gtk_window_add_accel_group(GTK_WINDOW(form.Window()), accelGroup_);
 }
 
 MenuItem& MainMenu::Add(std::unique_ptr<MenuItem> item) {

@@ -19,6 +19,8 @@
 
 namespace kqvx::platform::gui {
 
+class Form;
+
 class MenuItem {
 public:
   MenuItem(std::string name, const std::string& caption);
@@ -104,9 +106,10 @@ public:
   ~MainMenu();
 
   GtkWidget* Widget() const { return bar_; }
-  // Puts the menu bar above the form's client area and activates the items'
-  // shortcuts on `window` (a GtkWindow).
-  void AttachTo(GtkWidget* vbox, GtkWidget* window);
+  // Puts the menu bar above the form's client area, as wide as that area (its
+  // items wrap onto further rows where they need more), and activates the
+  // items' shortcuts on the form.
+  void AttachTo(Form& form);
   MenuItem& Add(std::unique_ptr<MenuItem> item);
   const std::vector<std::unique_ptr<MenuItem>>& Items() const { return items_; }
 

@@ -8,11 +8,19 @@
 #include "platform/gui/handler_call.h"
 
 namespace kqvx::platform::gui {
+namespace {
+
+constexpr guint kSidePadding = 3;
+
+}  // namespace
 
 // GTK will not show a hidden child as the current page, so every page's frame
 // stays shown; a hidden page hides its content, a disabled one makes it
-// insensitive. The tabs are never drawn, and only we change the page: the
-// keys that would have GTK change it are taken (see OnKey).
+// insensitive. Each page's content has a window of its own: a control that
+// reaches beyond its page is cut off at the page's edge instead of painting
+// over the controls around the page control. The tabs are never drawn, and
+// only we change the page: the keys that would have GTK change it are taken
+// (see OnKey).
 PageControl::PageControl(std::string name) : Control(std::move(name), gtk_notebook_new(), nullptr) {
   GtkNotebook* notebook = GTK_NOTEBOOK(Inner());
   gtk_notebook_set_show_tabs(notebook, FALSE);
@@ -23,7 +31,11 @@ PageControl::PageControl(std::string name) : Control(std::move(name), gtk_notebo
 
 int PageControl::AddPage(const std::string& name, const std::string& caption) {
   GtkWidget* frame = gtk_alignment_new(0.0F, 0.0F, 1.0F, 1.0F);
+  // The notebook's frame leaves 2 pixels on each side; the page area lies
+  // 5 pixels in from the left and right edges and 2 from the top and bottom.
+  gtk_alignment_set_padding(GTK_ALIGNMENT(frame), 0, 0, kSidePadding, kSidePadding);
   GtkWidget* fixed = gtk_fixed_new();
+  gtk_fixed_set_has_window(GTK_FIXED(fixed), TRUE);
   gtk_container_add(GTK_CONTAINER(frame), fixed);
   gtk_widget_show(fixed);
   gtk_widget_show(frame);

@@ -10,6 +10,9 @@
 // shown by the program. When the page shown loses its tab, the control moves to
 // the nearest page after it that has a tab, else to the nearest one before it;
 // that move runs OnChange like any other. The page control is no Tab stop.
+//
+// A page's area is the page control's size less 10 pixels across and 4 down;
+// what a page holds is clipped at its edges.
 
 #include <gtk/gtk.h>
 
