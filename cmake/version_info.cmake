@@ -1,7 +1,7 @@
 # The program's own version information and the texts fixed by its build, both
-# generated as sources of the shell library.
-
-include(${CMAKE_CURRENT_LIST_DIR}/build_date.cmake)
+# generated as sources of the shell library. Configuring again leaves them as
+# they are unless their content changes, so it rebuilds nothing; the build date
+# is the program's own (build_date.cmake).
 
 # The company's texts of the version information.
 set(KQVX_COMPANY_NAME "Wenk Daltrex Service")
@@ -26,7 +26,6 @@ function(kqvx_version_sources target)
   # For the tests of what the program carries.
   set_target_properties(${target} PROPERTIES KQVX_FILE_VERSION "${KQVX_FILE_VERSION}")
 
-  kqvx_build_date(KQVX_BUILD_DATE)
   set(KQVX_COMPILER "${CMAKE_CXX_COMPILER_ID} C++ ${CMAKE_CXX_COMPILER_VERSION}")
   set(KQVX_TARGET "${CMAKE_SYSTEM_PROCESSOR} - ${CMAKE_SYSTEM_NAME}")
   set(KQVX_GUI_LAYER "KQVx GUI layer ${PROJECT_VERSION} on GTK ${GTK2_VERSION}")

@@ -2,10 +2,15 @@
 
 #include <features.h>
 
-// BuildDateText, CompilerText, TargetText and LclVersionText come from the
-// build system, generated beside the program's version information.
+// CompilerText, TargetText and LclVersionText come from the build system,
+// generated beside the program's version information.
+
+// Written when the program is linked (cmake/build_date.cmake).
+extern "C" const char kqvx_build_date[];
 
 namespace kqvx::shell {
+
+std::string BuildDateText() { return kqvx_build_date; }
 
 std::string WidgetSetText() { return "gtk2"; }
 

@@ -5,7 +5,7 @@
 
 namespace kqvx::shell {
 
-// "yyyy-mm-dd at hh:nn:ss".
+// "yyyy-mm-dd at hh:nn:ss", the moment the program was linked.
 std::string BuildDateText();
 std::string CompilerText();
 // Processor and operating system, e.g. "x86_64 - Linux".

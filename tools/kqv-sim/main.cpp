@@ -9,6 +9,7 @@
 #include <ctime>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "support/instrument_simulator.h"
@@ -27,55 +28,82 @@ constexpr const char* kUsage =
     "  --kind       the instrument's identification (default kqv3)\n"
     "  --address    RTU device address (default 1)\n";
 
-std::optional<int> Number(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
+// `value` as a whole number from `low` to `high` into `into`; false when it is
+// missing or not such a number.
+template <typename Number>
+bool TakeNumber(std::optional<std::string_view> value, int low, int high, Number& into) {
+  if (!value) {
+    return false;
   }
-  return value;
+  int number = 0;
+  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), number);
+  if (error != std::errc() || end != value->data() + value->size() || number < low ||
+      number > high) {
+    return false;
+  }
+  into = static_cast<Number>(number);
+  return true;
 }
 
-std::optional<InstrumentKind> KindNamed(std::string_view name) {
+bool TakeKind(std::optional<std::string_view> value, InstrumentKind& into) {
   constexpr std::pair<std::string_view, InstrumentKind> kKinds[] = {
       {"kqv3", InstrumentKind::kKqv3},
       {"kqv1", InstrumentKind::kKqv1},
       {"neither", InstrumentKind::kNeither},
       {"both", InstrumentKind::kBoth}};
-  for (const auto& [text, kind] : kKinds) {
-    if (name == text) {
-      return kind;
+  for (const auto& [name, kind] : kKinds) {
+    if (value == name) {
+      into = kind;
+      return true;
     }
   }
-  return std::nullopt;
+  return false;
 }
 
-// One option into `options`; false when it is not understood.
-bool TakeOption(std::string_view arg, SimulatorOptions& options) {
-  const auto value = [arg](std::string_view prefix) -> std::optional<std::string_view> {
-    if (!arg.starts_with(prefix)) {
-      return std::nullopt;
-    }
-    return arg.substr(prefix.size());
-  };
-  if (arg == "--tcp" || arg == "--rtu") {
-    options.transport = arg == "--tcp" ? Transport::kTcp : Transport::kRtu;
-  } else if (auto port = value("--port=")) {
-    const auto number = Number(*port, 0, 65535);
-    options.port = static_cast<std::uint16_t>(number.value_or(0));
-    return number.has_value();
-  } else if (auto address = value("--address=")) {
-    const auto number = Number(*address, 0, 255);
-    options.address = static_cast<std::uint8_t>(number.value_or(1));
-    return number.has_value();
-  } else if (auto kind = value("--kind=")) {
-    const auto named = KindNamed(*kind);
-    options.kind = named.value_or(InstrumentKind::kKqv3);
-    return named.has_value();
-  } else {
-    return false;
+// Takes an option's value (what follows "=", nothing without one) into the
+// options; false when the value does not fit the option.
+using ValueTaker = bool (*)(std::optional<std::string_view> value, SimulatorOptions& options);
+
+constexpr std::pair<std::string_view, ValueTaker> kOptions[] = {
+    {"--tcp",
+     [](std::optional<std::string_view> value, SimulatorOptions& options) {
+       options.transport = Transport::kTcp;
+       return !value;
+     }},
+    {"--rtu",
+     [](std::optional<std::string_view> value, SimulatorOptions& options) {
+       options.transport = Transport::kRtu;
+       return !value;
+     }},
+    {"--port",
+     [](std::optional<std::string_view> value, SimulatorOptions& options) {
+       return TakeNumber(value, 0, 65535, options.port);
+     }},
+    {"--address",
+     [](std::optional<std::string_view> value, SimulatorOptions& options) {
+       return TakeNumber(value, 0, 255, options.address);
+     }},
+    {"--kind",
+     [](std::optional<std::string_view> value, SimulatorOptions& options) {
+       return TakeKind(value, options.kind);
+     }},
+};
+
+// Takes one argument, "--name" or "--name=value", into `options`; what is
+// wrong with it, naming it, when it is not understood.
+std::optional<std::string> TakeOption(std::string_view arg, SimulatorOptions& options) {
+  const std::size_t equals = arg.find('=');
+  std::optional<std::string_view> value;
+  if (equals != std::string_view::npos) {
+    value = arg.substr(equals + 1);
   }
-  return true;
+  for (const auto& [name, take] : kOptions) {
+    if (arg.substr(0, equals) == name) {
+      return take(value, options) ? std::nullopt
+                                  : std::optional("bad value in " + std::string(arg));
+    }
+  }
+  return "unknown option " + std::string(arg);
 }
 
 // Power and voltage values wobble by a percent; the five energies keep growing.
@@ -124,8 +152,8 @@ void Serve(const SimulatorOptions& options, const sigset_t& stopSignals) {
 int main(int argc, char** argv) {
   SimulatorOptions options;
   for (int i = 1; i < argc; ++i) {
-    if (!TakeOption(argv[i], options)) {
-      std::fputs(kUsage, stderr);
+    if (const auto error = TakeOption(argv[i], options)) {
+      std::fprintf(stderr, "kqv-sim: %s\n%s", error->c_str(), kUsage);
       return 2;
     }
   }
