@@ -111,6 +111,25 @@ TEST_F(SupervisionTest, LosingALiveLinkDisconnectsAndTheCountdownConnectsAgain) 
   EXPECT_EQ(form->Caption(), shell::Settings.WindowTitle);
 }
 
+// A peer that sends each request back: same identifier, unit and function,
+// but no data. Each poll counts its errors, and the link is lost and restored
+// as with a silent one.
+TEST_F(SupervisionTest, AnEchoingPeerOverTcpLosesTheLinkAndCountsDown) {
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  form->ConnectMNClick();
+  ASSERT_TRUE(Connected());
+  sim.InjectFault(Fault::Echo().ForReplies(Fault::kAllReplies));
+  // The title says "Communication lost!" until the ending thread's own
+  // evDisconnected comes; the log keeps what happened.
+  ASSERT_TRUE(PumpUntil([&] { return Logged("Try to restore communication..."); }));
+  EXPECT_TRUE(form->restoretimer->Enabled());
+  EXPECT_EQ(Thread(), nullptr);
+  form->restoretimer->Tick();
+  ASSERT_TRUE(PumpUntil([&] { return form->Caption() == "Wait to restore communication ... 90"; }));
+}
+
 TEST_F(SupervisionTest, ARestoreAttemptThatFailsCountsDownAgain) {
   InstrumentSimulator sim;
   PointAt(sim);
