@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/fd_wait.h"
+#include "platform/tcp_port_number.h"
 #include "platform/retry_eintr.h"
 #include "platform/write_all.h"
 
@@ -23,11 +25,18 @@ ssize_t SendNoSignal(int fd, const void* data, std::size_t size) {
 
 int TcpSocket::Connect(const std::string& host, const std::string& port) {
   Close();
+  const std::optional<std::uint16_t> portNumber = TcpPortNumber(port);
+  if (!portNumber) {
+    lastError_ = kUnresolved;
+    return lastError_;
+  }
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
   addrinfo* found = nullptr;
-  const int resolved = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+  const int resolved =
+      ::getaddrinfo(host.c_str(), std::to_string(*portNumber).c_str(), &hints, &found);
   if (resolved != 0) {
     lastError_ = resolved == EAI_SYSTEM ? errno : kUnresolved;
     return lastError_;

@@ -26,7 +26,8 @@ public:
   virtual ~TcpSocket() = default;
 
   // The error number for a host or port text that does not resolve (6, "No
-  // such device or address"): the resolver's own codes are no error numbers.
+  // such device or address"), and for a port text that names no port from 1
+  // to 65535: the resolver's own codes are no error numbers.
   static constexpr int kUnresolved = ENXIO;
   // The error number of a read that found the connection closed by the peer
   // (104, "Connection reset by peer").
