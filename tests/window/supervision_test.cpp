@@ -130,6 +130,26 @@ TEST_F(SupervisionTest, AnEchoingPeerOverTcpLosesTheLinkAndCountsDown) {
   ASSERT_TRUE(PumpUntil([&] { return form->Caption() == "Wait to restore communication ... 90"; }));
 }
 
+// The port field as typed: a text that names no port fails the connection as
+// a host that does not resolve does, and reaches no port at all (the
+// simulator's own plus 65536 would reach the simulator if cut to 16 bits).
+TEST_F(SupervisionTest, APortTextThatNamesNoPortFailsTheConnection) {
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  const std::string wrapped = std::to_string(sim.Port() + 65536);
+  int failed = 0;
+  for (const std::string port : {"0", "65536", "99999", "-1", "abc", wrapped.c_str()}) {
+    form->prte->SetText(port);
+    form->ConnectMNClick();
+    ++failed;
+    ASSERT_TRUE(PumpUntil([&] { return CountLogged("Ending ModbusTCP...") == failed; })) << port;
+    EXPECT_EQ(CountLogged("Connection error:6"), failed) << port;
+  }
+  EXPECT_FALSE(Logged("Connected... 127.0.0.1:" + wrapped));
+  EXPECT_TRUE(sim.Requests().empty());
+}
+
 TEST_F(SupervisionTest, ARestoreAttemptThatFailsCountsDownAgain) {
   InstrumentSimulator sim;
   PointAt(sim);
