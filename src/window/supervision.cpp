@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "link/link_events.h"
 #include "link/pending_command.h"
 #include "link/serial_polling_thread.h"
 #include "link/tcp_polling_thread.h"
@@ -58,6 +59,9 @@ void TWenkKQVx::ConnectMNClick() {
   if (thread) {
     endingThread_ = thread;  // it failed by itself and may still be ending
   }
+  // From here on, nothing that an older thread still posts reaches the window;
+  // what it posted before is handled during the wait.
+  link::SupersedeLinks();
   WaitForEndingThread();
   // A command left from before belongs to no link the user has now asked for:
   // a relay must not switch on a connection made long after the click.

@@ -9,6 +9,7 @@
 
 #include "linked_window_fixture.h"
 #include "platform/date_time.h"
+#include "support/silent_listener.h"
 
 namespace kqvx::test {
 namespace {
@@ -193,6 +194,38 @@ TEST_F(SupervisionTest, DisconnectWithoutALinkDoesNothing) {
   form->DisconnectMNClick();
   EXPECT_EQ(app.PendingCount(), pending);
   EXPECT_EQ(form->kqvxstb->SimpleText(), "before");
+}
+
+// Disconnect while the connect waits for a host that does not answer, then
+// connect to one that does: the abandoned connect gives up at once, and the
+// new link is and stays the one the window shows, until it is disconnected.
+TEST_F(SupervisionTest, AnAbandonedConnectGivesUpAndLeavesTheNextLinkAlone) {
+  const SilentListener silent;
+  ASSERT_NE(silent.Port(), "0");
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  form->prte->SetText(silent.Port());
+  form->ConnectMNClick();
+  ASSERT_TRUE(PumpUntil([&] { return Logged("TCP Start..."); }));
+  const std::shared_ptr<link::PollingThread> abandoned = Thread();
+  form->DisconnectMNClick();
+  form->prte->SetText(std::to_string(sim.Port()));
+  form->ConnectMNClick();
+  EXPECT_TRUE(abandoned->Finished()) << "still waiting for its connect";
+  EXPECT_TRUE(Logged("Connection error:125"));
+  ASSERT_TRUE(Connected());
+  ASSERT_TRUE(sim.WaitForRequests(sim.Requests().size() + 2));
+  PumpUntil([&] { return app.PendingCount() == 0; });
+  EXPECT_FALSE(form->ConnectMN->Enabled());
+  EXPECT_TRUE(form->DisconnectMN->Enabled());
+  EXPECT_EQ(form->Caption(), shell::Settings.WindowTitle);
+
+  const std::shared_ptr<link::PollingThread> live = Thread();
+  form->DisconnectMNClick();
+  ASSERT_TRUE(PumpUntil([&] { return live->Finished() && app.PendingCount() == 0; }));
+  EXPECT_TRUE(form->ConnectMN->Enabled());
+  EXPECT_EQ(form->Caption(), "Disconnected...");
 }
 
 // The old thread lets go of its serial port (and lock file) before the new one
