@@ -75,7 +75,9 @@ void TWenkKQVx::ConnectMNClick() {
 
 // The old thread finishes its exchange before it lets go of its socket or
 // serial port (and its lock file); the new one starts only after that, and
-// after the old one's last events have been handled.
+// after what the old one posted before it was superseded has been handled. A
+// connect of the old one gives up at once; should it still outlast the wait
+// (a name that takes long to resolve), nothing it posts reaches the window.
 void TWenkKQVx::WaitForEndingThread() {
   if (endingThread_) {
     WaitForThreadEnd(*endingThread_, kEndingThreadBoundMs);
