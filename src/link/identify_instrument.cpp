@@ -5,6 +5,7 @@
 
 #include "link/instrument_folder.h"
 #include "link/instrument_info.h"
+#include "link/link_events.h"
 #include "link/mac_text.h"
 #include "link/reply_readers.h"
 #include "shell/device_event.h"
@@ -53,7 +54,7 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-void PostKind(TInstrumentKind kind) { shell::PostDeviceEvent(shell::evInstrumentKind, kind); }
+void PostKind(TInstrumentKind kind) { PostLinkEvent(shell::evInstrumentKind, kind); }
 
 void SetInstrumentFolder(InstrumentLink& link, std::string_view typeText) {
   shell::SetDataFolder(InstrumentDataFolder(typeText, link.LinkFolderName()));
@@ -63,9 +64,9 @@ void SetInstrumentFolder(InstrumentLink& link, std::string_view typeText) {
 void ReadRelayPresence(InstrumentLink& link, TRegisterBlock do1, TRegisterBlock do2) {
   const LastReply reply(link);
   ReadBlock(link, do1);
-  shell::PostDeviceEvent(shell::evDO1Present, reply.Byte(RelayPresentByte));
+  PostLinkEvent(shell::evDO1Present, reply.Byte(RelayPresentByte));
   ReadBlock(link, do2);
-  shell::PostDeviceEvent(shell::evDO2Present, reply.Byte(RelayPresentByte));
+  PostLinkEvent(shell::evDO2Present, reply.Byte(RelayPresentByte));
 }
 
 void ReadNetworkModule(InstrumentLink& link) {
@@ -81,7 +82,7 @@ void ReadNetworkModule(InstrumentLink& link) {
     info.NetPort = reply.Word(NetPortOffset);
     info.NetFirmware = reply.Zero(NetFirmwareOffset, NetFirmwareLength);
   });
-  shell::PostDeviceEvent(shell::evNetworkInfoReady, reply.FunctionCode());
+  PostLinkEvent(shell::evNetworkInfoReady, reply.FunctionCode());
 }
 
 // The names block has been read and its main-unit name contains "KQV3".

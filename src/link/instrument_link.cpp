@@ -1,5 +1,6 @@
 #include "link/instrument_link.h"
 
+#include "link/link_events.h"
 #include "link/reply_readers.h"
 #include "shell/device_event.h"
 
@@ -25,7 +26,7 @@ void PostActivity(char mark) {
     return;
   }
   lastPosted = mark;
-  shell::PostDeviceEvent(shell::evActivity, static_cast<unsigned char>(mark));
+  PostLinkEvent(shell::evActivity, static_cast<unsigned char>(mark));
 }
 
 }  // namespace kqvx::link

@@ -1,5 +1,6 @@
 #include "link/poll_instrument.h"
 
+#include "link/link_events.h"
 #include "link/main_values.h"
 #include "link/shared_data.h"
 #include "platform/clock.h"
@@ -41,12 +42,12 @@ void ReadMainValues(InstrumentLink& link) {
   }
 }
 
-void StoreMainValues(const Transport& transport) {
+TMeasurementRecord MainValues(const Transport& transport) {
   TMeasurementRecord values{};
   if (ReplyCarriesData(transport)) {
     DecodeMainValues(transport.State().ReplyBuffer, transport.DataPos(0), values);
   }
-  AnnounceMainValues(values);
+  return values;
 }
 
 void ReadKqv3Blocks(InstrumentLink& link) {
@@ -56,9 +57,8 @@ void ReadKqv3Blocks(InstrumentLink& link) {
   const TReplyBuffer moduleReply = transport.State().ReplyBuffer;
   ReadBlock(link, Kqv3ClockBlock);
   if (moduleWhole && ReplyCarriesData(transport)) {
-    SetKqv3Blocks(moduleReply, transport.State().ReplyBuffer);
-    shell::PostDeviceEvent(shell::evModulesReady,
-                           moduleReply.At(transport.DataPos(Kqv3RelayBitsByte)));
+    PostLinkEvent(shell::evModulesReady, moduleReply.At(transport.DataPos(Kqv3RelayBitsByte)),
+                  [&] { SetKqv3Blocks(moduleReply, transport.State().ReplyBuffer); });
   }
 }
 
@@ -67,9 +67,8 @@ void ReadInternalBlock(InstrumentLink& link) {
   ReadBlock(link, Kqv1IoBlock);
   if (ReplyCarriesData(transport)) {
     const TReplyBuffer& reply = transport.State().ReplyBuffer;
-    SetModuleBlock(reply);
-    shell::PostDeviceEvent(shell::evInternalIoReady,
-                           reply.At(transport.DataPos(Kqv1RelayBitsByte)));
+    PostLinkEvent(shell::evInternalIoReady, reply.At(transport.DataPos(Kqv1RelayBitsByte)),
+                  [&] { SetModuleBlock(reply); });
   }
 }
 
@@ -81,7 +80,11 @@ void ReadModuleBlocks(InstrumentLink& link) {
   }
 }
 
-void PostValuesReady() { shell::PostDeviceEvent(shell::evValuesReady, 0); }
+// The values go into the window's queue with their event, so that each
+// evValuesReady takes its own poll's values.
+void AnnounceValues(const TMeasurementRecord& values) {
+  PostLinkEvent(shell::evValuesReady, 0, [&] { AnnounceMainValues(values); });
+}
 
 }  // namespace
 
@@ -89,14 +92,14 @@ void PostValuesReady() { shell::PostDeviceEvent(shell::evValuesReady, 0); }
 // after them over TCP.
 void PollInstrument(InstrumentLink& link) {
   ReadMainValues(link);
-  StoreMainValues(link.LinkTransport());
+  const TMeasurementRecord values = MainValues(link.LinkTransport());
   const bool rtu = link.LinkTransport().IsRtu();
   if (rtu) {
-    PostValuesReady();
+    AnnounceValues(values);
   }
   ReadModuleBlocks(link);
   if (!rtu) {
-    PostValuesReady();
+    AnnounceValues(values);
   }
 }
 

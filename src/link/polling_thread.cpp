@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "link/identify_instrument.h"
+#include "link/link_events.h"
 #include "link/num_text.h"
 #include "link/poll_instrument.h"
 #include "link/run_command.h"
@@ -18,11 +19,12 @@ namespace {
 // long a command waits to be taken.
 constexpr std::uint32_t kTurnMs = 10;
 
-void PostEvent(shell::TDeviceEvent code) { shell::PostDeviceEvent(code, 0); }
+void PostEvent(shell::TDeviceEvent code) { PostLinkEvent(code, 0); }
 
 }  // namespace
 
 void PollingThread::Execute() {
+  BelongToLink(link_);
   if (ConnectAndIdentify()) {
     RunLoop();
   }

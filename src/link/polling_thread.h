@@ -7,10 +7,12 @@
 // The thread reports by device events and by log lines that it hands to the
 // GUI thread (ShowStatus); it never touches a window control.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "link/instrument_link.h"
+#include "link/link_events.h"
 #include "link/pending_command.h"
 #include "platform/thread.h"
 
@@ -58,6 +60,8 @@ class PollingThread : public platform::Thread, protected InstrumentLink {
 
   std::string FStatusText;
   TPendingCommand FCommand;
+  // The link begun last when the window made this thread.
+  const std::uint64_t link_ = CurrentLink();
 };
 
 }  // namespace kqvx::link

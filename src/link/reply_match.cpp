@@ -9,7 +9,10 @@ namespace {
 
 constexpr std::uint8_t kExceptionBit = 0x80;
 constexpr int kTcpUnitPos = 7;
-constexpr std::size_t kRtuOverhead = 5;  // address, function code, byte count, CRC
+// The bytes of a read reply besides its data: address, function code, byte
+// count and CRC (RTU); MBAP header with the unit, function code and byte count (TCP).
+constexpr std::size_t kRtuOverhead = 5;
+constexpr std::size_t kTcpOverhead = 9;
 
 // The frame's byte at 1-based position `pos`, if it reaches that far.
 std::optional<std::uint8_t> At(std::span<const std::uint8_t> frame, int pos) {
@@ -50,14 +53,24 @@ bool AnswersDeviceAndFunction(std::span<const std::uint8_t> frame, bool rtu,
          (*function & ~kExceptionBit) == request.FunctionCode;
 }
 
-bool RtuByteCountFits(std::span<const std::uint8_t> frame, const TSentRequest& request) {
-  const auto function = At(frame, FunctionCodePos(true));
+bool ByteCountFits(std::span<const std::uint8_t> frame, bool rtu, const TSentRequest& request) {
+  const auto function = At(frame, FunctionCodePos(rtu));
   const auto asked = ReadByteCount(request.FunctionCode, request.CountOrData);
   if (!asked || !function || (*function & kExceptionBit) != 0) {
     return true;
   }
-  const auto count = At(frame, DataPos(0, true) - 1);
-  return count == *asked && frame.size() == kRtuOverhead + *asked;
+  const auto count = At(frame, DataPos(0, rtu) - 1);
+  if (count != *asked) {
+    return false;
+  }
+  // An RTU frame ends with its CRC, so the data end where it begins. A TCP
+  // frame longer than its data (lengthened, and cut at MaxReplyLength) still
+  // carries them where the readers look.
+  return rtu ? frame.size() == kRtuOverhead + *asked : frame.size() >= kTcpOverhead + *asked;
+}
+
+bool AnswersRequest(std::span<const std::uint8_t> frame, bool rtu, const TSentRequest& request) {
+  return AnswersDeviceAndFunction(frame, rtu, request) && ByteCountFits(frame, rtu, request);
 }
 
 }  // namespace kqvx::link

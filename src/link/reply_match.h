@@ -24,10 +24,16 @@ bool CarriesRequestId(std::span<const std::uint8_t> frame, const TSentRequest& r
 bool AnswersDeviceAndFunction(std::span<const std::uint8_t> frame, bool rtu,
                               const TSentRequest& request);
 
-// RTU: a read reply's byte count is the one its request asked for, and the
-// frame carries that many data bytes between the count and the CRC. Without
-// the identifier of TCP, this is what tells a late reply to an earlier read
-// from the answer. Replies that carry no byte count pass.
-bool RtuByteCountFits(std::span<const std::uint8_t> frame, const TSentRequest& request);
+// A read reply's byte count is the one its request asked for, and the frame
+// carries that many data bytes after the count (over RTU exactly that many,
+// before the CRC). Over RTU, without the identifier of TCP, this tells a late
+// reply to an earlier read from the answer; over TCP it tells the request sent
+// back (by a peer or gateway that echoes) from the answer: same identifier,
+// unit and function, but its register address in the place of the count.
+// Replies that carry no byte count pass.
+bool ByteCountFits(std::span<const std::uint8_t> frame, bool rtu, const TSentRequest& request);
+
+// A whole frame is the answer to `request`: device, function and byte count.
+bool AnswersRequest(std::span<const std::uint8_t> frame, bool rtu, const TSentRequest& request);
 
 }  // namespace kqvx::link

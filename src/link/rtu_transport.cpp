@@ -97,8 +97,7 @@ std::int32_t RtuTransport::GatherResult(const Gathered& gathered) const {
   if (!RtuCrcMatches(frame)) {
     return CodeForRequest(ErrBadCrcBase);
   }
-  const bool answers = !LastRequest() || (AnswersDeviceAndFunction(frame, true, *LastRequest()) &&
-                                          RtuByteCountFits(frame, *LastRequest()));
+  const bool answers = !LastRequest() || AnswersRequest(frame, true, *LastRequest());
   return answers ? 0 : CodeForRequest(ErrReceiveTimeoutBase);
 }
 

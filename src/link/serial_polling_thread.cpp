@@ -1,6 +1,7 @@
 #include "link/serial_polling_thread.h"
 
 #include "link/instrument_info.h"
+#include "link/link_events.h"
 #include "link/num_text.h"
 #include "link/serial_line_text.h"
 #include "platform/clock.h"
@@ -27,13 +28,13 @@ void TSerialTh::PrepareLink() { transport_.emplace(port_, shell::Settings.BaudRa
 // error number tells both.
 int TSerialTh::OpenConnection() {
   const shell::TSettings& settings = shell::Settings;
-  shell::PostDeviceEvent(shell::evLinkStarting, 0);
+  PostLinkEvent(shell::evLinkStarting, 0);
   port_.Open(settings.SerialDevice);
   LogLine("RTU Start...");
   const int error = port_.Configure(settings.BaudRate, settings.DataBits, settings.Parity,
                                     settings.StopBitsCode, false, false);
   platform::SleepMs(kSettleMs);
-  shell::PostDeviceEvent(shell::evInstrumentKind, ikUnknown);
+  PostLinkEvent(shell::evInstrumentKind, ikUnknown);
   return error;
 }
 

@@ -4,6 +4,7 @@
 
 #include "link/instrument_folder.h"
 #include "link/instrument_info.h"
+#include "link/link_events.h"
 #include "shell/device_event.h"
 
 namespace kqvx::link {
@@ -32,11 +33,11 @@ void TClntTcpTh::PrepareLink() {
 }
 
 int TClntTcpTh::OpenConnection() {
-  shell::PostDeviceEvent(shell::evLinkStarting, 0);
+  PostLinkEvent(shell::evLinkStarting, 0);
   socket_.SetLingerZero();
   LogLine("TCP Start...");
-  shell::PostDeviceEvent(shell::evInstrumentKind, ikUnknown);
-  return socket_.Connect(FHost, FPort);
+  PostLinkEvent(shell::evInstrumentKind, ikUnknown);
+  return socket_.Connect(FHost, FPort, TerminateFd());
 }
 
 std::string TClntTcpTh::ConnectionLine() const { return "Connected... " + FHost + ":" + FPort; }

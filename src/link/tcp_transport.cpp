@@ -69,7 +69,7 @@ bool TcpTransport::IsAnswerId(int length) const {
 
 std::int32_t TcpTransport::JudgeAnswer(int length) const {
   const bool answers =
-      !LastRequest() || AnswersDeviceAndFunction(Frame(length), false, *LastRequest());
+      !LastRequest() || AnswersRequest(Frame(length), false, *LastRequest());
   return answers ? 0 : CodeForRequest(ErrReceiveTimeoutBase);
 }
 

@@ -30,7 +30,8 @@ class TcpTransport final : public Transport {
   // ReplyLength the read's result (0, or -1 on an error) unless part of the
   // frame had come; or -(id) - ErrReceiveTimeoutBase (id: the next request's)
   // when no answer is complete within TcpReplyTimeoutMs, with what came of it
-  // so far, and when the answer comes from another unit or function, with it.
+  // so far, and when the answer comes from another unit or function, or its
+  // byte count does not fit the request, with it.
   void ReceiveTcpReply();
 
   void Send(std::uint8_t device, std::uint8_t functionCode, std::uint16_t registerNo,
@@ -52,7 +53,7 @@ class TcpTransport final : public Transport {
   FrameRead ReadFrame(const Deadline& deadline);
   // Whether the frame of `length` bytes carries the last request's identifier.
   bool IsAnswerId(int length) const;
-  // 0 when it comes from the unit and function asked, else the time-out code.
+  // 0 when it answers the last request (unit, function, byte count), else the time-out code.
   std::int32_t JudgeAnswer(int length) const;
   std::span<const std::uint8_t> Frame(int length) const;
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "link/link_events.h"
 #include "link/modbus_frames.h"
 #include "shell/device_event.h"
 
@@ -25,7 +26,7 @@ void Transport::FinishSend(const TSentRequest& request, std::span<const std::uin
                            std::int32_t error, bool echo) {
   lastRequest_ = request;
   state_.LinkError = error;
-  shell::PostDeviceEvent(shell::evSendResult, error);
+  PostLinkEvent(shell::evSendResult, error);
   state_.RequestId = NextTransactionId(state_.RequestId);
   if (echo) {
     logger_(FrameText(frame));
@@ -35,7 +36,7 @@ void Transport::FinishSend(const TSentRequest& request, std::span<const std::uin
 void Transport::FinishReceive(std::int32_t length, std::int32_t error) {
   state_.ReplyLength = length;
   state_.LinkError = error;
-  shell::PostDeviceEvent(shell::evReceiveResult, error);
+  PostLinkEvent(shell::evReceiveResult, error);
 }
 
 }  // namespace kqvx::link

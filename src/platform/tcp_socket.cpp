@@ -1,5 +1,6 @@
 #include "platform/tcp_socket.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -7,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/fd_wait.h"
 #include "platform/retry_eintr.h"
+#include "platform/tcp_port_number.h"
 #include "platform/write_all.h"
 
 namespace kqvx::platform {
@@ -21,13 +24,20 @@ ssize_t SendNoSignal(int fd, const void* data, std::size_t size) {
 
 }  // namespace
 
-int TcpSocket::Connect(const std::string& host, const std::string& port) {
+int TcpSocket::Connect(const std::string& host, const std::string& port, int endFd) {
   Close();
+  const std::optional<std::uint16_t> portNumber = TcpPortNumber(port);
+  if (!portNumber) {
+    lastError_ = kUnresolved;
+    return lastError_;
+  }
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV;
   addrinfo* found = nullptr;
-  const int resolved = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+  const int resolved =
+      ::getaddrinfo(host.c_str(), std::to_string(*portNumber).c_str(), &hints, &found);
   if (resolved != 0) {
     lastError_ = resolved == EAI_SYSTEM ? errno : kUnresolved;
     return lastError_;
@@ -36,39 +46,54 @@ int TcpSocket::Connect(const std::string& host, const std::string& port) {
   // A name may stand for several addresses (IPv6 and IPv4): the first that
   // answers wins, and the last failure is the one reported.
   for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
-    lastError_ = ConnectTo(*address);
-    if (lastError_ == 0) {
+    lastError_ = ConnectTo(*address, endFd);
+    if (lastError_ == 0 || lastError_ == kEnded) {
       break;
     }
   }
   return lastError_;
 }
 
-int TcpSocket::ConnectTo(const addrinfo& address) {
-  fd_.Reset(::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC, address.ai_protocol));
+// The connect runs without blocking, so that its wait can watch `endFd` too;
+// the connected socket blocks again, as the reads and writes expect.
+int TcpSocket::ConnectTo(const addrinfo& address, int endFd) {
+  fd_.Reset(::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                     address.ai_protocol));
   if (!fd_.Valid()) {
     return errno;
   }
   if (lingerZero_) {
     ApplyLinger();
   }
-  if (::connect(fd_.Get(), address.ai_addr, address.ai_addrlen) == 0) {
-    return 0;
+  int error = 0;
+  if (::connect(fd_.Get(), address.ai_addr, address.ai_addrlen) != 0) {
+    error = errno == EINPROGRESS || errno == EINTR ? AwaitConnect(endFd) : errno;
   }
-  const int error = errno == EINTR ? AwaitInterruptedConnect() : errno;
+  const int flags = ::fcntl(fd_.Get(), F_GETFL);
+  if (error == 0 && (flags < 0 || ::fcntl(fd_.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)) {
+    error = errno;
+  }
   if (error != 0) {
     fd_.Reset();
   }
   return error;
 }
 
-// An interrupted connect goes on in the background; calling connect() again
-// would only say so (EALREADY). Its outcome shows once the socket is writable.
-int TcpSocket::AwaitInterruptedConnect() {
-  int error = 0;
-  if (!WaitForFd(fd_.Get(), POLLOUT, -1, error)) {
-    return error;
+// The connect goes on in the background; its outcome shows once the socket is
+// writable, after the system's own time-out at the latest.
+int TcpSocket::AwaitConnect(int endFd) {
+  std::array<pollfd, 2> entries{{{fd_.Get(), POLLOUT, 0}, {endFd, POLLIN, 0}}};
+  int ready = 0;
+  do {
+    ready = ::poll(entries.data(), entries.size(), -1);  // an entry of -1 is left out
+  } while (ready < 0 && errno == EINTR);
+  if (ready < 0) {
+    return errno;
   }
+  if (entries[1].revents != 0) {
+    return kEnded;
+  }
+  int error = 0;
   socklen_t size = sizeof error;
   if (::getsockopt(fd_.Get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
     return errno;

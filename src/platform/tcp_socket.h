@@ -26,16 +26,21 @@ public:
   virtual ~TcpSocket() = default;
 
   // The error number for a host or port text that does not resolve (6, "No
-  // such device or address"): the resolver's own codes are no error numbers.
+  // such device or address"), and for a port text that names no port from 1
+  // to 65535: the resolver's own codes are no error numbers.
   static constexpr int kUnresolved = ENXIO;
   // The error number of a read that found the connection closed by the peer
   // (104, "Connection reset by peer").
   static constexpr int kPeerClosed = ECONNRESET;
+  // The error number of a connect given up because its thread was told to end
+  // (125, "Operation canceled").
+  static constexpr int kEnded = ECANCELED;
 
   // Resolves `host` and `port` and connects, blocking for as long as the
-  // system's own connect time-out allows. Closes an earlier connection first.
-  // Returns the error number (0 when connected).
-  int Connect(const std::string& host, const std::string& port);
+  // system's own connect time-out allows, unless `endFd` (when not -1) becomes
+  // readable first: then it gives up with kEnded. Closes an earlier connection
+  // first. Returns the error number (0 when connected).
+  int Connect(const std::string& host, const std::string& port, int endFd = -1);
   // Linger on with 0 s, now and for later connections: closing resets the
   // connection and drops unsent data instead of lingering in the background.
   void SetLingerZero();
@@ -61,8 +66,8 @@ public:
   void Close() { fd_.Reset(); }
 
 private:
-  int ConnectTo(const addrinfo& address);
-  int AwaitInterruptedConnect();
+  int ConnectTo(const addrinfo& address, int endFd);
+  int AwaitConnect(int endFd);
   int ApplyLinger();
 
   UniqueFd fd_;

@@ -1,15 +1,30 @@
 #include "platform/thread.h"
 
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 
 #include "platform/guarded_call.h"
 #include "platform/gui/application.h"
 
 namespace kqvx::platform {
 
+Thread::Thread() : terminateFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
 Thread::~Thread() = default;
+
+void Thread::Terminate() {
+  terminated_.store(true);
+  if (terminateFd_.Valid()) {
+    const std::uint64_t one = 1;
+    // Non-blocking: fails only when the counter would overflow, and it is
+    // readable then anyway.
+    [[maybe_unused]] const ssize_t written = ::write(terminateFd_.Get(), &one, sizeof one);
+  }
+}
 
 bool Thread::Start() { return StartThread() == 0; }
 

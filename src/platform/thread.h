@@ -13,6 +13,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/unique_fd.h"
+
 namespace kqvx::platform {
 
 class Thread : public std::enable_shared_from_this<Thread> {
@@ -37,8 +39,9 @@ public:
   // Starts the body on a new thread with a 4 MiB stack. Starting a thread that
   // runs or ran already does nothing. Returns false when no thread could be made.
   bool Start();
-  // Sets the terminate flag; the body reads it and ends in its own time.
-  void Terminate() { terminated_.store(true); }
+  // Sets the terminate flag; the body reads it and ends in its own time. A
+  // wait of the body's that watches TerminateFd() ends at once.
+  void Terminate();
   bool Terminated() const { return terminated_.load(); }
   // True once the body has returned.
   bool Finished() const;
@@ -46,12 +49,16 @@ public:
   bool WaitFor(int timeoutMs) const;
 
 protected:
-  Thread() = default;
+  Thread();
   // The thread body.
   virtual void Execute() = 0;
   // Runs `fn` on the GUI thread and waits until it has run. Returns false,
   // without running it, once the application is shutting down.
   bool Synchronize(const std::function<void()>& fn);
+  // Readable once Terminate() has been called, so that a blocking wait of the
+  // body (a connect) can watch it beside its own descriptor; -1 when the
+  // system gave no descriptor, and then only the flag tells.
+  int TerminateFd() const { return terminateFd_.Get(); }
 
 private:
   // Start(), with the error number of a thread that could not be made (0 otherwise).
@@ -60,6 +67,7 @@ private:
   void MarkFinished();
 
   std::atomic<bool> terminated_{false};
+  UniqueFd terminateFd_;
   std::atomic<bool> started_{false};
   std::shared_ptr<Thread> self_;  // the running thread's own reference
   mutable std::mutex mutex_;

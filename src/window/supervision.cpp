@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "link/link_events.h"
 #include "link/pending_command.h"
 #include "link/serial_polling_thread.h"
 #include "link/tcp_polling_thread.h"
@@ -58,6 +59,9 @@ void TWenkKQVx::ConnectMNClick() {
   if (thread) {
     endingThread_ = thread;  // it failed by itself and may still be ending
   }
+  // From here on, nothing that an older thread still posts reaches the window;
+  // what it posted before is handled during the wait.
+  link::SupersedeLinks();
   WaitForEndingThread();
   // A command left from before belongs to no link the user has now asked for:
   // a relay must not switch on a connection made long after the click.
@@ -71,7 +75,9 @@ void TWenkKQVx::ConnectMNClick() {
 
 // The old thread finishes its exchange before it lets go of its socket or
 // serial port (and its lock file); the new one starts only after that, and
-// after the old one's last events have been handled.
+// after what the old one posted before it was superseded has been handled. A
+// connect of the old one gives up at once; should it still outlast the wait
+// (a name that takes long to resolve), nothing it posts reaches the window.
 void TWenkKQVx::WaitForEndingThread() {
   if (endingThread_) {
     WaitForThreadEnd(*endingThread_, kEndingThreadBoundMs);

@@ -51,6 +51,17 @@ TEST_F(LinkProgramTest, EndsWhenItsWindowIsDestroyedFromOutside) {
   EXPECT_EQ(program->Errors().find("CRITICAL"), std::string::npos) << program->Errors();
 }
 
+// The simulator's port with 65536 added: cut to 16 bits, it would reach it.
+TEST_F(LinkProgramTest, APortOptionPast65535FailsTheConnection) {
+  InstrumentSimulator sim;
+  sim.Start();
+  Start({"-a", "127.0.0.1", "-p", std::to_string(sim.Port() + 65536)});
+  ASSERT_NE(WaitForCaption("Disconnected..."), None) << program->Errors();
+  EXPECT_TRUE(sim.Requests().empty());
+  kill(program->Pid(), SIGTERM);
+  ExpectExitStatus(0);
+}
+
 TEST_F(LinkProgramTest, ConnectsOverRtuAndEndsWithTheSession) {
   InstrumentSimulator sim({.transport = Transport::kRtu});
   sim.Start();

@@ -122,6 +122,18 @@ void XClient::Focus(::Window window) {
 }
 
 void XClient::PressKey(::Window window, KeySym key, unsigned modifiers) {
+  SendKey(window, key, modifiers);
+  XSync(display_, False);
+}
+
+void XClient::PressKeys(::Window window, const std::vector<KeySym>& keys) {
+  for (const KeySym key : keys) {
+    SendKey(window, key, 0);
+  }
+  XSync(display_, False);
+}
+
+void XClient::SendKey(::Window window, KeySym key, unsigned modifiers) {
   XEvent event{};
   event.xkey.display = display_;
   event.xkey.window = window;
@@ -134,7 +146,6 @@ void XClient::PressKey(::Window window, KeySym key, unsigned modifiers) {
     event.xkey.type = type;
     XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
   }
-  XSync(display_, False);
 }
 
 std::optional<std::string> XClient::SelectionAfter(const std::function<void()>& select,

@@ -54,6 +54,9 @@ class XClient {
   void Focus(::Window window);
   // Presses and releases the key with the `modifiers` held (ShiftMask, ...).
   void PressKey(::Window window, KeySym key, unsigned modifiers);
+  // Presses and releases the keys one after the other, sent together: the
+  // program finds them all waiting, and handles them before its own messages.
+  void PressKeys(::Window window, const std::vector<KeySym>& keys);
 
   // Runs `select`, waits until some window takes the primary selection and
   // returns its text; nothing when no owner answers within `bound`.
@@ -72,6 +75,7 @@ class XClient {
   // The next event; every iconify request and every new owner of the primary
   // selection that passes is noted.
   std::optional<XEvent> NextEvent(Deadline deadline);
+  void SendKey(::Window window, KeySym key, unsigned modifiers);
 
   Display* display_;
   ::Window root_;

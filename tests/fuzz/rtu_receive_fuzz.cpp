@@ -134,8 +134,7 @@ void CheckReceive(link::RtuTransport& transport, const ScriptedLine& line,
           "a reply ends only after 50 ms of quiet");
   const bool whole = reply.size() <= link::MaxReplyLength && link::RtuCrcMatches(reply);
   const std::int32_t badCrc = -static_cast<std::int32_t>(state.RequestId) - link::ErrBadCrcBase;
-  const bool answers = link::AnswersDeviceAndFunction(reply, true, request) &&
-                       link::RtuByteCountFits(reply, request);
+  const bool answers = link::AnswersRequest(reply, true, request);
   Require(state.LinkError == (!whole ? badCrc : answers ? 0 : timeout),
           "whole only when the CRC matches, sound only when it answers the request");
 }

@@ -110,7 +110,7 @@ Expected ExpectedReceive(std::span<const std::uint8_t> waiting, const link::TSen
     expected.taken += frame;
     if (link::CarriesRequestId(whole, request)) {
       expected.last.assign(whole.begin(), whole.end());
-      expected.error = link::AnswersDeviceAndFunction(whole, false, request) ? 0 : timeoutCode;
+      expected.error = link::AnswersRequest(whole, false, request) ? 0 : timeoutCode;
       expected.length = static_cast<int>(frame);
       return expected;
     }

@@ -11,8 +11,10 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "link/link_events.h"
 #include "link/polling_fixture.h"
 #include "link/serial_polling_thread.h"
+#include "link/shared_data.h"
 #include "link/tcp_polling_thread.h"
 #include "platform/unique_fd.h"
 #include "shell/device_event.h"
@@ -128,6 +130,26 @@ TEST_F(PollingTest, EndAskedForDuringAPollComesAfterThePoll) {
               ElementsAre(Activity('<'), DeviceEvent{3, 0}, DeviceEvent{1, 0}, DeviceEvent{70, 0}));
   EXPECT_EQ(lines.back(), "Ending ModbusTCP...");
   EXPECT_EQ(events.back(), DeviceEvent(70, 0));
+}
+
+// Once a newer link has begun, an old thread that ends its poll posts nothing
+// and announces no values, so nothing of it reaches the new link; its log
+// lines still come.
+TEST_F(PollingTest, ASupersededThreadPostsNothingMoreButStillLogs) {
+  InstrumentSimulator& sim = FaultTheSecondPoll(InstrumentKind::kKqv1, 400,
+                                                Fault::Delay(300).ForRegister(kMainValueRegister));
+  sim.ClearRequests();
+  ASSERT_TRUE(PumpUntil([&] { return !sim.Requests().empty(); }));
+  link::SupersedeLinks();
+  thread->Terminate();
+  link::ForgetMainValuesForTest();
+  ASSERT_TRUE(PumpUntil([&] { return app.PendingCount() == 0; }));  // posted before
+  const std::size_t eventsBefore = events.size();
+  ASSERT_TRUE(PumpUntil([&] { return thread->Finished() && app.PendingCount() == 0; }));
+  EXPECT_EQ(lines.back(), "Ending ModbusTCP...");
+  EXPECT_EQ(events.size(), eventsBefore);
+  EXPECT_EQ(Count(shell::evDisconnected), 0u);
+  EXPECT_EQ(link::TakeAnnouncedRecord(0, 0).V01, 0.0) << "no values of the dropped poll wait";
 }
 
 TEST_F(PollingTest, ThreadLetGoOfByTheWindowEndsAndFreesItself) {

@@ -53,25 +53,37 @@ TEST(AnswersDeviceAndFunction, UnitOrAddressAndFunctionWithTheExceptionBitAside)
 
 struct CountCase {
   const char* name;
+  bool rtu;
   TSentRequest request;
   Bytes frame;
   bool fits;
 };
 
-TEST(RtuByteCountFits, ReadRepliesCarryWhatTheirRequestAskedFor) {
+TEST(ByteCountFits, ReadRepliesCarryWhatTheirRequestAskedFor) {
   const CountCase cases[] = {
-      {"one register", kReadOne, kRtuAnswer, true},
-      {"two asked", {0, 1, 4, 2}, kRtuAnswer, false},
-      {"count short of the data", kReadOne, With(kRtuAnswer, 2, 0x01), false},
-      {"data short of the count", kReadOne, {0x01, 0x04, 0x02, 0x43, 0x08, 0x2A}, false},
-      {"holding registers", {0, 1, 3, 1}, With(kRtuAnswer, 1, 0x03), true},
-      {"ten coils in two bytes", {0, 1, 1, 10}, With(kRtuAnswer, 1, 0x01), true},
-      {"nine inputs in two bytes", {0, 1, 2, 9}, With(kRtuAnswer, 1, 0x02), true},
-      {"exception reply", kReadOne, {0x01, 0x84, 0x02, 0xC2, 0xC1}, true},
-      {"coil write echo", {0, 1, 5, 0xFF00}, {0x01, 0x05, 0, 0, 0xFF, 0, 0x8C, 0x3A}, true},
+      {"one register", true, kReadOne, kRtuAnswer, true},
+      {"two asked", true, {0, 1, 4, 2}, kRtuAnswer, false},
+      {"count short of the data", true, kReadOne, With(kRtuAnswer, 2, 0x01), false},
+      {"data short of the count", true, kReadOne, {0x01, 0x04, 0x02, 0x43, 0x08, 0x2A}, false},
+      {"holding registers", true, {0, 1, 3, 1}, With(kRtuAnswer, 1, 0x03), true},
+      {"ten coils in two bytes", true, {0, 1, 1, 10}, With(kRtuAnswer, 1, 0x01), true},
+      {"nine inputs in two bytes", true, {0, 1, 2, 9}, With(kRtuAnswer, 1, 0x02), true},
+      {"exception reply", true, kReadOne, {0x01, 0x84, 0x02, 0xC2, 0xC1}, true},
+      {"coil write echo", true, {0, 1, 5, 0xFF00}, {0x01, 0x05, 0, 0, 0xFF, 0, 0x8C, 0x3A}, true},
+      {"tcp one register", false, kReadOne, kTcpAnswer, true},
+      {"tcp two asked", false, {7, 1, 4, 2}, kTcpAnswer, false},
+      {"tcp count past the frame", false, kReadOne, With(kTcpAnswer, 8, 0x04), false},
+      {"tcp frame past the count", false, kReadOne, {0, 7, 0, 0, 0, 6, 1, 4, 2, 0x43, 0x66, 0},
+       true},
+      // The poll's request for 70 registers from register 6, sent back as it went.
+      {"tcp echoed request", false, {7, 1, 4, 70}, {0, 7, 0, 0, 0, 6, 0x01, 0x04, 0, 6, 0, 70},
+       false},
+      {"tcp exception", false, kReadOne, {0, 7, 0, 0, 0, 3, 0x01, 0x84, 0x02}, true},
+      {"tcp coil write echo", false, {7, 1, 5, 0xFF00}, {0, 7, 0, 0, 0, 6, 1, 5, 0, 0, 0xFF, 0},
+       true},
   };
   for (const CountCase& c : cases) {
-    EXPECT_EQ(RtuByteCountFits(c.frame, c.request), c.fits) << c.name;
+    EXPECT_EQ(ByteCountFits(c.frame, c.rtu, c.request), c.fits) << c.name;
   }
 }
 

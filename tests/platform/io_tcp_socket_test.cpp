@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,14 +10,18 @@
 #include <cerrno>
 #include <cstdint>
 #include <numeric>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "platform/fd_wait.h"
+#include "platform/tcp_port_number.h"
 #include "platform/tcp_socket.h"
 #include "platform/unique_fd.h"
 #include "platform/write_all.h"
 #include "support/read_bytes.h"
+#include "support/silent_listener.h"
 
 namespace kqvx::test {
 namespace {
@@ -168,6 +173,46 @@ TEST(TcpSocketConnectTest, NamesThatDoNotResolveGiveAnError) {
     TcpSocket socket;
     EXPECT_EQ(socket.Connect(host, port), TcpSocket::kUnresolved) << host << ":" << port;
     EXPECT_NE(socket.LastError(), 0);
+  }
+}
+
+// The end asked for before the connect: its wait ends as soon as it begins.
+TEST(TcpSocketConnectTest, AConnectThatGetsNoAnswerGivesUpWhenItsEndIsAsked) {
+  const SilentListener silent;
+  ASSERT_NE(silent.Port(), "0");
+  const UniqueFd end(::eventfd(1, EFD_CLOEXEC));
+  TcpSocket socket;
+  EXPECT_EQ(socket.Connect("127.0.0.1", silent.Port(), end.Get()), TcpSocket::kEnded);
+  EXPECT_FALSE(socket.WaitReadable(0)) << "no socket is left behind";
+}
+
+// The resolver alone cuts a number to 16 bits: 99999 would reach port 34463.
+TEST(TcpPortNumberTest, OnlyNumbersFromOneTo65535AndKnownServicesNameAPort) {
+  const std::pair<const char*, std::optional<std::uint16_t>> cases[] = {
+      {"502", 502},
+      {"1", 1},
+      {"65535", 65535},
+      {"0502", 502},
+      {"http", 80},
+      {"0", std::nullopt},
+      {"65536", std::nullopt},
+      {"99999", std::nullopt},
+      {"4294967298", std::nullopt},
+      {"-1", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {" 80", std::nullopt},
+      {"+80", std::nullopt},
+  };
+  for (const auto& [text, number] : cases) {
+    EXPECT_EQ(platform::TcpPortNumber(text), number) << '"' << text << '"';
+  }
+}
+
+TEST(TcpSocketConnectTest, APortTextThatNamesNoPortFailsAsUnresolved) {
+  for (const char* port : {"0", "65536", "99999", "-1", "abc"}) {
+    TcpSocket socket;
+    EXPECT_EQ(socket.Connect("127.0.0.1", port), TcpSocket::kUnresolved) << port;
   }
 }
 

@@ -281,6 +281,9 @@ void InstrumentSimulator::Answer(const std::stop_token& stop, Query query,
     case FaultKind::kGarbage:
       Send(GarbageFrame(static_cast<std::size_t>(fault->value)));
       return;
+    case FaultKind::kEcho:
+      Send(query);
+      return;
   }
 }
 

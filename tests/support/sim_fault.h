@@ -7,6 +7,7 @@
 //   sim.InjectFault(Fault::Delay(700).ForRegister(6));         // a reply too late for its request
 //   sim.InjectFault(Fault::Altered(0, 2));                     // RTU: a reply from address 2
 //   sim.InjectFault(Fault::Garbage(64));                       // noise in place of the reply
+//   sim.InjectFault(Fault::Echo());                            // the request sent back
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ enum class FaultKind {
   kDelay,      // the sound reply after `value` ms; later requests wait behind it
   kAltered,    // the reply with its byte `at` (from 0) set to `value`, the RTU CRC refitted
   kGarbage,    // `value` bytes of noise in place of the reply; the request is not carried out
+  kEcho,       // the request sent back as it came, as the reply; the request is not carried out
 };
 
 struct Fault {
@@ -46,6 +48,7 @@ struct Fault {
   static Fault Delay(int ms) { return Of(FaultKind::kDelay, ms); }
   static Fault Altered(std::size_t at, std::uint8_t byte);
   static Fault Garbage(int bytes = 64) { return Of(FaultKind::kGarbage, bytes); }
+  static Fault Echo() { return Of(FaultKind::kEcho); }
 
   Fault ForRegister(std::uint16_t start) const;
   Fault ForReplies(int count) const;

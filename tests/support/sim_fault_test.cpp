@@ -84,6 +84,14 @@ TEST_F(SimulatorFaults, GarbageTakesThePlaceOfTheReply) {
   EXPECT_EQ(SoundPollReply().size(), kPollReply);
 }
 
+TEST_F(SimulatorFaults, EchoSendsTheRequestBack) {
+  sim_.InjectFault(Fault::Echo());
+  Request();
+  EXPECT_EQ(Whole(12), RequestFrame(Transport::kTcp, 1, 4, 6, 70));
+  EXPECT_TRUE(ReadOnce(socket_.Get(), kQuietMs).empty()) << "nothing after the echo";
+  EXPECT_EQ(SoundPollReply().size(), kPollReply);
+}
+
 TEST_F(SimulatorFaults, EachRequestIsServedWithTheFaultOfItsReply) {
   sim_.InjectFault(Fault::Exception(4).ForRegister(496));
   SoundPollReply();

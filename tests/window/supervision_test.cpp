@@ -9,6 +9,7 @@
 
 #include "linked_window_fixture.h"
 #include "platform/date_time.h"
+#include "support/silent_listener.h"
 
 namespace kqvx::test {
 namespace {
@@ -111,6 +112,45 @@ TEST_F(SupervisionTest, LosingALiveLinkDisconnectsAndTheCountdownConnectsAgain) 
   EXPECT_EQ(form->Caption(), shell::Settings.WindowTitle);
 }
 
+// A peer that sends each request back: same identifier, unit and function,
+// but no data. Each poll counts its errors, and the link is lost and restored
+// as with a silent one.
+TEST_F(SupervisionTest, AnEchoingPeerOverTcpLosesTheLinkAndCountsDown) {
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  form->ConnectMNClick();
+  ASSERT_TRUE(Connected());
+  sim.InjectFault(Fault::Echo().ForReplies(Fault::kAllReplies));
+  // The title says "Communication lost!" until the ending thread's own
+  // evDisconnected comes; the log keeps what happened.
+  ASSERT_TRUE(PumpUntil([&] { return Logged("Try to restore communication..."); }));
+  EXPECT_TRUE(form->restoretimer->Enabled());
+  EXPECT_EQ(Thread(), nullptr);
+  form->restoretimer->Tick();
+  ASSERT_TRUE(PumpUntil([&] { return form->Caption() == "Wait to restore communication ... 90"; }));
+}
+
+// The port field as typed: a text that names no port fails the connection as
+// a host that does not resolve does, and reaches no port at all (the
+// simulator's own plus 65536 would reach the simulator if cut to 16 bits).
+TEST_F(SupervisionTest, APortTextThatNamesNoPortFailsTheConnection) {
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  const std::string wrapped = std::to_string(sim.Port() + 65536);
+  int failed = 0;
+  for (const std::string port : {"0", "65536", "99999", "-1", "abc", wrapped.c_str()}) {
+    form->prte->SetText(port);
+    form->ConnectMNClick();
+    ++failed;
+    ASSERT_TRUE(PumpUntil([&] { return CountLogged("Ending ModbusTCP...") == failed; })) << port;
+    EXPECT_EQ(CountLogged("Connection error:6"), failed) << port;
+  }
+  EXPECT_FALSE(Logged("Connected... 127.0.0.1:" + wrapped));
+  EXPECT_TRUE(sim.Requests().empty());
+}
+
 TEST_F(SupervisionTest, ARestoreAttemptThatFailsCountsDownAgain) {
   InstrumentSimulator sim;
   PointAt(sim);
@@ -154,6 +194,38 @@ TEST_F(SupervisionTest, DisconnectWithoutALinkDoesNothing) {
   form->DisconnectMNClick();
   EXPECT_EQ(app.PendingCount(), pending);
   EXPECT_EQ(form->kqvxstb->SimpleText(), "before");
+}
+
+// Disconnect while the connect waits for a host that does not answer, then
+// connect to one that does: the abandoned connect gives up at once, and the
+// new link is and stays the one the window shows, until it is disconnected.
+TEST_F(SupervisionTest, AnAbandonedConnectGivesUpAndLeavesTheNextLinkAlone) {
+  const SilentListener silent;
+  ASSERT_NE(silent.Port(), "0");
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  form->prte->SetText(silent.Port());
+  form->ConnectMNClick();
+  ASSERT_TRUE(PumpUntil([&] { return Logged("TCP Start..."); }));
+  const std::shared_ptr<link::PollingThread> abandoned = Thread();
+  form->DisconnectMNClick();
+  form->prte->SetText(std::to_string(sim.Port()));
+  form->ConnectMNClick();
+  EXPECT_TRUE(abandoned->Finished()) << "still waiting for its connect";
+  EXPECT_TRUE(Logged("Connection error:125"));
+  ASSERT_TRUE(Connected());
+  ASSERT_TRUE(sim.WaitForRequests(sim.Requests().size() + 2));
+  PumpUntil([&] { return app.PendingCount() == 0; });
+  EXPECT_FALSE(form->ConnectMN->Enabled());
+  EXPECT_TRUE(form->DisconnectMN->Enabled());
+  EXPECT_EQ(form->Caption(), shell::Settings.WindowTitle);
+
+  const std::shared_ptr<link::PollingThread> live = Thread();
+  form->DisconnectMNClick();
+  ASSERT_TRUE(PumpUntil([&] { return live->Finished() && app.PendingCount() == 0; }));
+  EXPECT_TRUE(form->ConnectMN->Enabled());
+  EXPECT_EQ(form->Caption(), "Disconnected...");
 }
 
 // The old thread lets go of its serial port (and lock file) before the new one
