@@ -1,6 +1,7 @@
 // The program itself when its X display goes away while it is connected: it
 // takes the steps of a session's end and ends with status 0, instead of the
-// toolkit's abrupt exit.
+// toolkit's abrupt exit, and quietly: the steps run outside the toolkit's event
+// source, where running the loop again would flood stderr with GLib's warnings.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -57,12 +58,13 @@ TEST(LostDisplayTest, EndsWithStatusZeroAfterTheSessionSteps) {
   sim.Start();
   ChildProcess program({KQVX_LOGGER, "-c", "-a", "127.0.0.1", "-p", std::to_string(sim.Port())},
                        {{"DISPLAY", display.Name()}, {"HOME", ::testing::TempDir()}});
-  ASSERT_TRUE(sim.WaitForRequests(3)) << program.Errors();
+  ASSERT_TRUE(sim.WaitForRequests(10)) << program.Errors();
   display.Kill();
   const std::optional<int> status = program.WaitForExit(seconds(15));
   ASSERT_TRUE(status) << "still running";
   ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status << "\n" << program.Errors();
   EXPECT_EQ(WEXITSTATUS(*status), 0) << program.Errors();
+  EXPECT_EQ(program.Errors(), "");
 }
 
 }  // namespace

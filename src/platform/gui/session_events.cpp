@@ -1,6 +1,7 @@
 #include "platform/gui/session_events.h"
 
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
@@ -29,8 +30,11 @@ void RunQuery() {
   }
 }
 
+// Nobody answers a box at the session's end: the open ones close, and a writer
+// that fails during the end steps reports on stderr instead of in a new one.
 void RunSessionEnd() {
   static bool ended = false;
+  Application::Instance().CloseBoxes();
   RunQuery();
   if (!std::exchange(ended, true) && Handlers().End) {
     CallGuarded("session end", Handlers().End);
@@ -56,8 +60,21 @@ gboolean OnEndSignal(gpointer) {
   std::_Exit(0);
 }
 
-// Xlib ends the process when this returns; the program's own end comes first.
-int OnDisplayLost(Display*) { EndWithoutWindow(); }
+gboolean OnDisplayLostIdle(gpointer) { EndWithoutWindow(); }
+
+// Xlib calls this from inside the toolkit's event source, where the end steps
+// cannot run the loop that they need; an idle runs them at the loop's next turn.
+int OnDisplayLost(Display*) {
+  static bool noted = false;
+  if (!std::exchange(noted, true)) {
+    g_idle_add_full(G_PRIORITY_HIGH, &OnDisplayLostIdle, nullptr, nullptr);
+  }
+  return 0;
+}
+
+// Returning keeps the process alive until the idle has run; Xlib's own would
+// end it at once. Later requests on the lost connection fail without a wait.
+void OnDisplayLostExit(Display*, void*) {}
 
 // The main window's own destructor unsets it first: any other destruction came
 // from outside. The widgets still stand while this runs; after it the toolkit
@@ -74,9 +91,13 @@ void InstallSessionHandlers(SessionHandlers handlers) {
   Handlers() = std::move(handlers);
   // The manager's query comes before a shut-down; its "die" ends the session.
   ConnectToSessionManager(&RunQuery, &EndSession);
-  g_unix_signal_add(SIGTERM, &OnEndSignal, nullptr);
-  g_unix_signal_add(SIGHUP, &OnEndSignal, nullptr);
+  // Ctrl+C in the terminal that started the program ends it as a logout does.
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    g_unix_signal_add(signal, &OnEndSignal, nullptr);
+  }
   XSetIOErrorHandler(&OnDisplayLost);
+  XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), &OnDisplayLostExit,
+                         nullptr);
   if (void* window = Application::Instance().MainWindow()) {
     g_signal_connect(window, "destroy", G_CALLBACK(&OnMainWindowDestroyed), nullptr);
   }
