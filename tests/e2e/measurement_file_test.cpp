@@ -138,12 +138,7 @@ class SavingProgramTest : public LinkProgramTest, public ::testing::WithParamInt
 TEST_P(SavingProgramTest, TheDaysFileHoldsAWholeRowOfServedValuesForEveryRealPoll) {
   RunAndEnd();
   const fs::path folder = home / "Documents" / "Wenk Daltrex Service" / GetParam().folder;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(home)) {
-    if (entry.is_regular_file()) {
-      files.push_back(entry.path());
-    }
-  }
+  const std::vector<fs::path> files = FilesBelow(home);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].parent_path(), folder);
   EXPECT_TRUE(std::regex_match(files[0].filename().string(),

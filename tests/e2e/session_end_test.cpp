@@ -36,18 +36,6 @@ class SessionEndTest : public LinkProgramTest, public ::testing::WithParamInterf
     return {"-a", "127.0.0.1", "-p", std::to_string(sim.Port())};
   }
 
-  // The help box (F1), pressed again until it shows: a key that comes before
-  // the window takes the keyboard is lost.
-  ::Window OpenHelpBox(::Window window) {
-    const auto deadline = std::chrono::steady_clock::now() + kBound;
-    ::Window box = None;
-    while (box == None && std::chrono::steady_clock::now() < deadline) {
-      display.PressKey(window, XK_F1, 0);
-      box = display.WaitForWindow(program->Pid(), "Information", seconds(1));
-    }
-    return box;
-  }
-
   // Starts the program with the case's box open; the box, or the main window
   // when the case has none.
   ::Window StartWithTheBox() {
@@ -66,7 +54,9 @@ class SessionEndTest : public LinkProgramTest, public ::testing::WithParamInterf
       display.AskToClose(window);
       return display.WaitForWindow(program->Pid(), "KQVx Logger", kBound);
     }
-    return GetParam().box == Box::kHelp ? OpenHelpBox(window) : window;
+    return GetParam().box == Box::kHelp
+               ? PressUntilBox(display, program->Pid(), window, XK_F1, "Information")
+               : window;
   }
 
   InstrumentSimulator sim;
