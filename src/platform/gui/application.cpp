@@ -74,6 +74,8 @@ void Application::BindToCurrentThread() {
 
 bool Application::HasToolkit() const { return hasToolkit_.load(); }
 
+void Application::LoseToolkit() { hasToolkit_.store(false); }
+
 bool Application::IsGuiThread() const { return guiThread_.load() == std::this_thread::get_id(); }
 
 void Application::SetTitle(const std::string& title) {

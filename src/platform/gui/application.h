@@ -39,6 +39,9 @@ public:
   // Makes the calling thread the GUI thread without a toolkit (tests, headless use).
   void BindToCurrentThread();
   bool HasToolkit() const;
+  // The display has gone: from now on the application works as without a
+  // toolkit (its loop is not run again, no box opens). Any thread.
+  void LoseToolkit();
   bool IsGuiThread() const;
 
   // The application's title, apart from the window caption: the main window's

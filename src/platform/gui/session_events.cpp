@@ -1,7 +1,6 @@
 #include "platform/gui/session_events.h"
 
 #include <X11/Xlib.h>
-#include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
@@ -60,21 +59,13 @@ gboolean OnEndSignal(gpointer) {
   std::_Exit(0);
 }
 
-gboolean OnDisplayLostIdle(gpointer) { EndWithoutWindow(); }
-
-// Xlib calls this from inside the toolkit's event source, where the end steps
-// cannot run the loop that they need; an idle runs them at the loop's next turn.
+// Xlib calls this from inside the toolkit's event source and ends the process
+// when it returns, so the end steps run here, without the toolkit's loop: run
+// from inside its own source it would only warn, and the display is gone.
 int OnDisplayLost(Display*) {
-  static bool noted = false;
-  if (!std::exchange(noted, true)) {
-    g_idle_add_full(G_PRIORITY_HIGH, &OnDisplayLostIdle, nullptr, nullptr);
-  }
-  return 0;
+  Application::Instance().LoseToolkit();
+  EndWithoutWindow();
 }
-
-// Returning keeps the process alive until the idle has run; Xlib's own would
-// end it at once. Later requests on the lost connection fail without a wait.
-void OnDisplayLostExit(Display*, void*) {}
 
 // The main window's own destructor unsets it first: any other destruction came
 // from outside. The widgets still stand while this runs; after it the toolkit
@@ -96,8 +87,6 @@ void InstallSessionHandlers(SessionHandlers handlers) {
     g_unix_signal_add(signal, &OnEndSignal, nullptr);
   }
   XSetIOErrorHandler(&OnDisplayLost);
-  XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), &OnDisplayLostExit,
-                         nullptr);
   if (void* window = Application::Instance().MainWindow()) {
     g_signal_connect(window, "destroy", G_CALLBACK(&OnMainWindowDestroyed), nullptr);
   }
