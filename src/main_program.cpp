@@ -1,5 +1,6 @@
 #include "main_program.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -39,6 +40,10 @@ void PostStartupEvents(const shell::StartupRequests& requests) {
 }  // namespace
 
 int MainProgram(int argc, char** argv) {
+  // Under a file-size limit the write that crosses it then fails with EFBIG:
+  // the writer cuts the file back to its last whole row and reports the error,
+  // where the signal would end the process in the middle of a batch.
+  std::signal(SIGXFSZ, SIG_IGN);
   log::InitLogWriter();
   Application& application = Application::Instance();
   application.SetTitle("KQVx Logger");

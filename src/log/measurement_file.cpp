@@ -66,7 +66,28 @@ private:
   off_t end_;
 };
 
-// "\n" when the file's last byte is not a line end, else "".
+// Opens an existing file for appending: with read access too where the user
+// has it, to look at the last byte, else for writing alone.
+int OpenToAppend(const std::string& fileName) {
+  int fd = -1;
+  for (const int access : {O_RDWR, O_WRONLY}) {
+    fd = platform::RetryOnEintr(
+        [&] { return ::open(fileName.c_str(), access | O_APPEND | O_CLOEXEC); });
+    if (fd >= 0 || errno != EACCES) {
+      break;
+    }
+  }
+  return fd;
+}
+
+int CreateFile(const std::string& fileName) {
+  return platform::RetryOnEintr([&] {
+    return ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  });
+}
+
+// "\n" when the file's last byte is not a line end, else "" (also where the
+// byte cannot be read: the file was opened for writing alone).
 std::string LineEndIfCut(int fd) {
   const off_t size = FileSize(fd);
   char last = '\n';
@@ -101,10 +122,7 @@ std::string WriteMeasurementFile(const std::string& fileName,
                                  std::span<const link::TMeasurementRecord> records,
                                  const std::string& unitAndModulesLine) {
   const bool exists = FileExists(fileName);
-  // Read access too, to look at the last byte of a file that is appended to.
-  const int flags = exists ? O_RDWR | O_APPEND : O_WRONLY | O_CREAT | O_TRUNC;
-  const platform::UniqueFd fd(
-      platform::RetryOnEintr([&] { return ::open(fileName.c_str(), flags | O_CLOEXEC, 0666); }));
+  const platform::UniqueFd fd(exists ? OpenToAppend(fileName) : CreateFile(fileName));
   if (!fd.Valid()) {
     return FileError(exists ? "APPEND" : "ReWrite", errno, fileName);
   }

@@ -36,10 +36,12 @@ void TSaveLogTH::Execute() {
 }
 
 void TSaveLogTH::ShowFileError(const std::string& text) {
-  const bool shown = Synchronize([&] {
-    platform::gui::Application::Instance().MessageBox(text, "KQVx Logger",
-                                                      platform::gui::BoxKind::Error,
-                                                      platform::gui::BoxButtons::Ok);
+  bool shown = false;
+  Synchronize([&] {
+    platform::gui::Application& application = platform::gui::Application::Instance();
+    shown = !application.BoxesClosed();
+    application.MessageBox(text, "KQVx Logger", platform::gui::BoxKind::Error,
+                           platform::gui::BoxButtons::Ok);
   });
   if (!shown) {
     std::fprintf(stderr, "kqvx-logger: %s\n", text.c_str());

@@ -21,7 +21,8 @@ protected:
   void Execute() override;
 
 private:
-  // In a box while the GUI thread still runs its loop; on stderr once it no longer does.
+  // In a box while the GUI thread still runs its loop; on stderr once it no
+  // longer does or the session's end has closed the boxes.
   void ShowFileError(const std::string& text);
 
   std::string fileName_;

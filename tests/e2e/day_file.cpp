@@ -24,6 +24,16 @@ std::string FileText(const std::filesystem::path& file) {
   return text.str();
 }
 
+std::vector<std::filesystem::path> FilesBelow(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
 std::vector<std::string> TextLines(const std::string& text) { return Split(text, '\n'); }
 
 std::vector<std::string> RowFields(const std::string& row) { return Split(row, '\t'); }

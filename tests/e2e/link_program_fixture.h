@@ -23,6 +23,20 @@ using std::chrono::seconds;
 constexpr seconds kBound{15};
 const std::string kTitle = "Plant A";
 
+// Presses `key` in `window` again until the process shows the box named
+// `boxName` (a key that comes before the window takes the keyboard is lost);
+// None when it does not within the bound.
+inline ::Window PressUntilBox(XClient& display, pid_t pid, ::Window window, KeySym key,
+                              const std::string& boxName) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  ::Window box = None;
+  while (box == None && std::chrono::steady_clock::now() < deadline) {
+    display.PressKey(window, key, 0);
+    box = display.WaitForWindow(pid, boxName, seconds(1));
+  }
+  return box;
+}
+
 class LinkProgramTest : public ::testing::Test {
  protected:
   void Start(const std::vector<std::string>& options, EnvironmentChanges environment = {}) {

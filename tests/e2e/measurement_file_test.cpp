@@ -20,6 +20,7 @@
 
 #include "day_file.h"
 #include "link_program_fixture.h"
+#include "main_polls.h"
 #include "session_manager_fake.h"
 #include "support/instrument_simulator.h"
 
@@ -27,8 +28,6 @@ namespace kqvx::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::uint16_t kMainValueRegister = 6;
 
 enum class Ending { kCloseAnsweredYes, kSessionEnd, kSessionManager, kWindowDestroyed };
 
@@ -123,14 +122,6 @@ class SavingProgramTest : public LinkProgramTest, public ::testing::WithParamInt
     ExpectExitStatus(0);
   }
 
-  std::size_t MainPolls() const {
-    std::size_t polls = 0;
-    for (const ReceivedRequest& request : sim->Requests()) {
-      polls += request.function == 4 && request.start == kMainValueRegister ? 1 : 0;
-    }
-    return polls;
-  }
-
   std::optional<InstrumentSimulator> sim;
   fs::path home;
 };
@@ -138,12 +129,7 @@ class SavingProgramTest : public LinkProgramTest, public ::testing::WithParamInt
 TEST_P(SavingProgramTest, TheDaysFileHoldsAWholeRowOfServedValuesForEveryRealPoll) {
   RunAndEnd();
   const fs::path folder = home / "Documents" / "Wenk Daltrex Service" / GetParam().folder;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(home)) {
-    if (entry.is_regular_file()) {
-      files.push_back(entry.path());
-    }
-  }
+  const std::vector<fs::path> files = FilesBelow(home);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].parent_path(), folder);
   EXPECT_TRUE(std::regex_match(files[0].filename().string(),
@@ -160,7 +146,7 @@ TEST_P(SavingProgramTest, TheDaysFileHoldsAWholeRowOfServedValuesForEveryRealPol
 
   // Every refresh saves; the last poll or two may be answered after the
   // window's last refresh.
-  const std::size_t polls = MainPolls();
+  const std::size_t polls = MainPolls(sim->Requests());
   const std::size_t rows = lines.size() - 2;
   EXPECT_LE(rows, polls);
   EXPECT_GE(rows + 2, polls);

@@ -25,7 +25,8 @@ std::chrono::steady_clock::time_point DeadlineAfter(std::chrono::milliseconds bo
 
 }  // namespace
 
-XClient::XClient() : display_(ConnectToDisplay([] { return XOpenDisplay(nullptr); })) {
+XClient::XClient(const char* name)
+    : display_(ConnectToDisplay([name] { return XOpenDisplay(name); })) {
   if (display_ == nullptr) {
     throw std::runtime_error("cannot open the display");
   }

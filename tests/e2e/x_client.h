@@ -19,8 +19,9 @@ namespace kqvx::test {
 
 class XClient {
  public:
-  // Connects to the display named by DISPLAY. Throws std::runtime_error without one.
-  XClient();
+  // Connects to the display named `name`, or by DISPLAY. Throws
+  // std::runtime_error without one.
+  explicit XClient(const char* name = nullptr);
   XClient(const XClient&) = delete;
   XClient& operator=(const XClient&) = delete;
   ~XClient();

@@ -138,6 +138,19 @@ TEST_F(MeasurementFileTest, AFileThatCannotBeOpenedForAppendingKeepsItsBytes) {
   EXPECT_EQ(ReadFile(fileName), "earlier\n");
 }
 
+// Appending needs no read access: the last byte is looked at only where it can
+// be read. The file is root's; the ordinary user may write it, read it not.
+TEST_F(MeasurementFileTest, AWriteOnlyFileIsAppendedTo) {
+  WriteFile(fileName, "earlier\n");
+  ::chmod(folder.Path().c_str(), 0777);
+  ::chmod(fileName.c_str(), 0222);
+  const std::vector<TMeasurementRecord> batch = Batch(2);
+  const std::optional<int> status =
+      RunUnprivileged([&] { return Write(batch).empty() ? 0 : 1; }, kBoundMs);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile(fileName), "earlier\n" + RowsOf(batch));
+}
+
 // A full disk: the file may not grow past `limit` bytes.
 class FullDisk : public MeasurementFileTest, public ::testing::WithParamInterface<rlim_t> {};
 

@@ -73,6 +73,8 @@ void Application::BindToCurrentThread() {
 
 bool Application::HasToolkit() const { return hasToolkit_.load(); }
 
+void Application::LoseToolkit() { hasToolkit_.store(false); }
+
 bool Application::IsGuiThread() const { return guiThread_.load() == std::this_thread::get_id(); }
 
 void Application::SetTitle(const std::string& title) {
@@ -196,7 +198,7 @@ void Application::Minimize() {
 
 BoxResult Application::MessageBox(const std::string& text, const std::string& caption, BoxKind kind,
                                   BoxButtons buttons) {
-  if (!HasToolkit()) {
+  if (!HasToolkit() || boxesClosed_) {
     return ResultOf(buttons, GTK_RESPONSE_NONE);
   }
   GtkWidget* dialog = gtk_message_dialog_new(
@@ -209,11 +211,23 @@ BoxResult Application::MessageBox(const std::string& text, const std::string& ca
   g_signal_connect(dialog, "key-press-event", G_CALLBACK(&OnBoxKey), nullptr);
   // Held, as another client may destroy the box's window and the toolkit the box.
   g_object_ref(dialog);
+  openBoxes_.push_back(dialog);
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  std::erase(openBoxes_, static_cast<void*>(dialog));
   gtk_widget_destroy(dialog);
   g_object_unref(dialog);
   return ResultOf(buttons, response);
 }
+
+void Application::CloseBoxes() {
+  boxesClosed_ = true;
+  // Each box's loop ends once control returns to it; the innermost first.
+  for (void* box : openBoxes_) {
+    gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_NONE);
+  }
+}
+
+bool Application::BoxesClosed() const { return boxesClosed_; }
 
 std::size_t Application::PendingCount() const { return queue_.Size(); }
 
@@ -225,6 +239,7 @@ void Application::ResetForTest() {
   queue_.Reset();
   running_.store(false);
   mainWindow_ = nullptr;
+  boxesClosed_ = false;
   title_.clear();
   hint_.clear();
   guiThread_.store(std::this_thread::get_id());

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gui/message.h"
 #include "platform/gui/message_queue.h"
@@ -38,6 +39,9 @@ public:
   // Makes the calling thread the GUI thread without a toolkit (tests, headless use).
   void BindToCurrentThread();
   bool HasToolkit() const;
+  // The display has gone: from now on the application works as without a
+  // toolkit (its loop is not run again, no box opens). Any thread.
+  void LoseToolkit();
   bool IsGuiThread() const;
 
   // The application's title, apart from the window caption: the main window's
@@ -87,8 +91,13 @@ public:
   // work with and without Alt. Posted messages are delivered only once Run() has begun
   // (before that, e.g. the help box at start-up, they wait in the queue); inside
   // Run() they keep being delivered while a box is open, as in any nested loop.
+  // Once the boxes are closed (below) it returns the harmless answer at once.
   BoxResult MessageBox(const std::string& text, const std::string& caption, BoxKind kind,
                        BoxButtons buttons);
+  // At the session's end nobody answers a box: every open box ends as by its
+  // harmless answer (No, or OK), and none opens any more. GUI thread only.
+  void CloseBoxes();
+  bool BoxesClosed() const;
 
   // Queued messages and synchronous calls not yet handled.
   std::size_t PendingCount() const;
@@ -124,6 +133,9 @@ private:
   // Made with the toolkit; never destroyed, as the application is not.
   std::unique_ptr<WakeSignal> wake_;
   void* mainWindow_ = nullptr;
+  // The boxes open now, innermost last (GtkWidget*).
+  std::vector<void*> openBoxes_;
+  bool boxesClosed_ = false;
   std::string title_;
   std::string hint_;
   unsigned hintPause_ = 0;

@@ -29,8 +29,11 @@ void RunQuery() {
   }
 }
 
+// Nobody answers a box at the session's end: the open ones close, and a writer
+// that fails during the end steps reports on stderr instead of in a new one.
 void RunSessionEnd() {
   static bool ended = false;
+  Application::Instance().CloseBoxes();
   RunQuery();
   if (!std::exchange(ended, true) && Handlers().End) {
     CallGuarded("session end", Handlers().End);
@@ -56,8 +59,13 @@ gboolean OnEndSignal(gpointer) {
   std::_Exit(0);
 }
 
-// Xlib ends the process when this returns; the program's own end comes first.
-int OnDisplayLost(Display*) { EndWithoutWindow(); }
+// Xlib calls this from inside the toolkit's event source and ends the process
+// when it returns, so the end steps run here, without the toolkit's loop: run
+// from inside its own source it would only warn, and the display is gone.
+int OnDisplayLost(Display*) {
+  Application::Instance().LoseToolkit();
+  EndWithoutWindow();
+}
 
 // The main window's own destructor unsets it first: any other destruction came
 // from outside. The widgets still stand while this runs; after it the toolkit
@@ -74,8 +82,10 @@ void InstallSessionHandlers(SessionHandlers handlers) {
   Handlers() = std::move(handlers);
   // The manager's query comes before a shut-down; its "die" ends the session.
   ConnectToSessionManager(&RunQuery, &EndSession);
-  g_unix_signal_add(SIGTERM, &OnEndSignal, nullptr);
-  g_unix_signal_add(SIGHUP, &OnEndSignal, nullptr);
+  // Ctrl+C in the terminal that started the program ends it as a logout does.
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    g_unix_signal_add(signal, &OnEndSignal, nullptr);
+  }
   XSetIOErrorHandler(&OnDisplayLost);
   if (void* window = Application::Instance().MainWindow()) {
     g_signal_connect(window, "destroy", G_CALLBACK(&OnMainWindowDestroyed), nullptr);

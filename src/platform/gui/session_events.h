@@ -1,10 +1,11 @@
 #pragma once
 // The end of the desktop session as the main window hears of it: first the
-// query (may the application end?), then the end itself. It comes from SIGTERM
-// or SIGHUP, from losing the X display, and from another client destroying the
-// main window; after both notifications have run the application's loop ends,
-// or, when the display or the main window is gone, `AfterLostWindow` runs and
-// the process ends with status 0.
+// query (may the application end?), then the end itself. It comes from SIGTERM,
+// SIGHUP or SIGINT, from the session manager's "die", from losing the X display,
+// and from another client destroying the main window. Any box still open closes
+// as by its harmless answer first. After both notifications have run the
+// application's loop ends, or, when the display or the main window is gone,
+// `AfterLostWindow` runs and the process ends with status 0.
 
 #include <functional>
 
