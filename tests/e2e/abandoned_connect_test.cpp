@@ -86,10 +86,12 @@ TEST_F(LinkProgramTest, AnAbandonedConnectGivesUpAndTheNextLinkStaysUp) {
     return waiting.size() == 1 && waiting.front() != abandoned;
   })) << "the abandoned connect still waits, or the new one never began";
 
-  // The host answers now: the new connect's next SYN reaches the simulator.
-  silent.reset();
-  InstrumentSimulator sim({.port = port});
+  // The host answers now: the simulator joins the silent listener on its port
+  // before that goes, so that the new connect's next SYN, whenever it comes,
+  // finds a listener, never a closed port.
+  InstrumentSimulator sim({.port = port, .sharesPort = true});
   sim.Start();
+  silent.reset();
   ASSERT_NE(WaitForCaption(kTitle), None) << program->Errors();
   ASSERT_TRUE(sim.WaitForRequests(sim.Requests().size() + 2));
   EXPECT_EQ(display.NameOf(window), kTitle);

@@ -85,7 +85,7 @@ struct InstrumentSimulator::Modbus {
 InstrumentSimulator::InstrumentSimulator(const SimulatorOptions& options)
     : options_(options), address_(options.address) {
   if (options.transport == Transport::kTcp) {
-    listener_ = std::make_unique<SimTcpListener>(options.port);
+    listener_ = std::make_unique<SimTcpListener>(options.port, options.sharesPort);
   } else {
     pty_ = std::make_unique<SimPty>();
   }

@@ -38,6 +38,10 @@ struct SimulatorOptions {
   Transport transport = Transport::kTcp;
   std::uint8_t address = 1;  // RTU device address; over TCP every unit is answered
   std::uint16_t port = 0;    // TCP port; 0 lets the kernel choose
+  // TCP: the port may be shared with a listener of this user that is already
+  // there (SO_REUSEPORT), which hands it over as it closes, without a moment
+  // in which the port refuses a connect.
+  bool sharesPort = false;
 };
 
 class InstrumentSimulator {

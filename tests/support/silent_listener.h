@@ -1,7 +1,9 @@
 #pragma once
 // A loopback listener that accepts nothing, with its backlog full: the SYN of
 // a further connect is dropped, and the connect waits for the system's own
-// time-out (about two minutes), as towards a host behind a firewall.
+// time-out (about two minutes), as towards a host behind a firewall. A
+// simulator may share its port (SO_REUSEPORT) before it closes, to take over
+// the waiting connects as it goes.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,6 +24,8 @@ class SilentListener {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     auto* raw = reinterpret_cast<sockaddr*>(&address);
+    const int on = 1;
+    ::setsockopt(listener_.Get(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
     // A backlog of 0 holds one connection: the filler's.
     if (::bind(listener_.Get(), raw, length) == 0 &&
         ::getsockname(listener_.Get(), raw, &length) == 0 && ::listen(listener_.Get(), 0) == 0 &&

@@ -17,13 +17,16 @@ namespace {
 
 }  // namespace
 
-SimTcpListener::SimTcpListener(std::uint16_t port)
+SimTcpListener::SimTcpListener(std::uint16_t port, bool shared)
     : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   if (!socket_.Valid()) {
     Fail("simulator socket");
   }
   const int on = 1;
   ::setsockopt(socket_.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (shared) {
+    ::setsockopt(socket_.Get(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

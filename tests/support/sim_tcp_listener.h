@@ -9,8 +9,10 @@ namespace kqvx::test {
 
 class SimTcpListener {
  public:
-  // Listens on 127.0.0.1:`port`; port 0 lets the kernel choose. Throws std::system_error.
-  explicit SimTcpListener(std::uint16_t port);
+  // Listens on 127.0.0.1:`port`; port 0 lets the kernel choose. With `shared`
+  // the port may be shared with other listeners that allow it (SO_REUSEPORT).
+  // Throws std::system_error.
+  explicit SimTcpListener(std::uint16_t port, bool shared = false);
 
   std::uint16_t Port() const { return port_; }
   // The next client, or an invalid fd when none came within `timeoutMs`.
