@@ -83,11 +83,8 @@ int TcpSocket::ConnectTo(const addrinfo& address, int endFd) {
 // writable, after the system's own time-out at the latest.
 int TcpSocket::AwaitConnect(int endFd) {
   std::array<pollfd, 2> entries{{{fd_.Get(), POLLOUT, 0}, {endFd, POLLIN, 0}}};
-  int ready = 0;
-  do {
-    ready = ::poll(entries.data(), entries.size(), -1);  // an entry of -1 is left out
-  } while (ready < 0 && errno == EINTR);
-  if (ready < 0) {
+  // An entry of -1 is left out.
+  if (RetryOnEintr([&] { return ::poll(entries.data(), entries.size(), -1); }) < 0) {
     return errno;
   }
   if (entries[1].revents != 0) {
