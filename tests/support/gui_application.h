@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,20 @@
 #include "support/display_connection.h"
 
 namespace kqvx::test {
+
+// Handles the application's messages until `done` holds; false after `bound`.
+inline bool HandleMessagesUntil(platform::gui::Application& app, const std::function<bool()>& done,
+                                std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    app.ProcessMessages();
+    g_usleep(1000);
+  }
+  return true;
+}
 
 // The message box that is open now, or null.
 inline GtkWidget* OpenMessageBox() {

@@ -20,6 +20,7 @@
 #include "shell/device_event.h"
 #include "shell/settings.h"
 #include "support/display_connection.h"
+#include "support/gui_application.h"
 #include "support/instrument_simulator.h"
 #include "support/unprivileged_child.h"
 #include "window/panelmon.h"
@@ -45,17 +46,6 @@ std::string AuthorityForTheChild() {
     return "";
   }
   return copy;
-}
-
-// Handles messages until `done` holds, within ten seconds.
-template <class Done>
-bool PumpUntil(platform::gui::Application& app, Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done() && std::chrono::steady_clock::now() < deadline) {
-    app.ProcessMessages();
-    g_usleep(1000);
-  }
-  return done();
 }
 
 std::int64_t SteadyMs() {
@@ -111,10 +101,10 @@ int CloseFailsThenTheWindowWorksOn(const std::string& authority) {
   form.adre->SetText("127.0.0.1");
   form.prte->SetText(std::to_string(sim.Port()));
   form.ConnectMNClick();
-  if (!PumpUntil(app, [&] { return form.L_v01->Caption() != "000.00V"; })) {
+  if (!HandleMessagesUntil(app, [&] { return form.L_v01->Caption() != "000.00V"; })) {
     return 12;
   }
-  if (!PumpUntil(app, [] { return log::SampleCount > kSnapshots; })) {
+  if (!HandleMessagesUntil(app, [] { return log::SampleCount > kSnapshots; })) {
     return 13;
   }
   return 0;

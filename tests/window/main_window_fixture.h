@@ -45,15 +45,7 @@ class MainWindowFixture : public GuiApplication {
   // Handles messages until `done` holds; false after `bound`.
   bool PumpUntil(const std::function<bool()>& done,
                  std::chrono::milliseconds bound = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        return false;
-      }
-      app.ProcessMessages();
-      g_usleep(1000);
-    }
-    return true;
+    return HandleMessagesUntil(app, done, bound);
   }
 
   std::unique_ptr<window::TWenkKQVx> form;
