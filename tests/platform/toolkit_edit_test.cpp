@@ -155,8 +155,8 @@ TEST_F(EditTest, ASpinEditTakesPastedDigitsAndRefusesAnyOtherPastedText) {
     const char* shown;
     std::int64_t value;
   };
-  for (const Paste& paste : {Paste{"2x", "6", 6}, Paste{"-3", "6", 6}, Paste{" 1", "6", 6},
-                             Paste{"25", "625", 625}}) {
+  for (const Paste& paste :
+       {Paste{"2x", "6", 6}, Paste{"-3", "6", 6}, Paste{" 1", "6", 6}, Paste{"25", "625", 625}}) {
     // The form owns the clipboard, so the paste is handed over before the emission returns.
     gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), paste.text, -1);
     g_signal_emit_by_name(spin.Widget(), "paste-clipboard");

@@ -45,7 +45,9 @@ protected:
   }
 
   // Handles every event the server has sent so far.
-  static bool Drain() { return PumpUntil([] { return gtk_events_pending() == FALSE; }); }
+  static bool Drain() {
+    return PumpUntil([] { return gtk_events_pending() == FALSE; });
+  }
 
   bool BarClosed() const { return !GTK_MENU_SHELL(menu->Widget())->active && NothingGrabbed(); }
 

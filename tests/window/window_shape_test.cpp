@@ -182,8 +182,7 @@ TEST_F(WindowShapeTest, TheStatusBarShowsNoModuleText) {
 // The menu bar's rows follow the instrument's names only: the bold mark of the
 // page shown moves nothing, on any page, nor after the link has ended. The
 // simulator's KQV3 names need two rows.
-class MenuRowsTest : public WindowShapeTest,
-                     public ::testing::WithParamInterface<InstrumentKind> {
+class MenuRowsTest : public WindowShapeTest, public ::testing::WithParamInterface<InstrumentKind> {
  protected:
   struct Places {
     GtkAllocation relay;

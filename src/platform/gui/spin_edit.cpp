@@ -96,7 +96,8 @@ void SpinEdit::OnTextChanged(GtkEditable* editable, gpointer self) {
 
 // Typed or pasted text other than digits is refused whole.
 void SpinEdit::OnInsertText(GtkEditable* editable, gchar* text, gint length, gint*, gpointer) {
-  const std::string_view inserted(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+  const std::string_view inserted(
+      text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
   if (!std::ranges::all_of(inserted, [](char c) { return c >= '0' && c <= '9'; })) {
     g_signal_stop_emission_by_name(editable, "insert-text");
     gtk_widget_error_bell(GTK_WIDGET(editable));
