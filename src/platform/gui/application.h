@@ -86,7 +86,8 @@ public:
   void SetMainWindow(void* gtkWindow);
   void* MainWindow() const;
   void Minimize();
-  // A modal message box; text and caption are literal. With Yes and No, Enter
+  // A modal message box; text and caption are literal. While one is open, no
+  // control shows its tooltip, and one showing as it opens goes. With Yes and No, Enter
   // answers Yes, Escape or closing the box No; the access keys of the buttons
   // work with and without Alt. Posted messages are delivered only once Run() has begun
   // (before that, e.g. the help box at start-up, they wait in the queue); inside
@@ -98,6 +99,8 @@ public:
   // harmless answer (No, or OK), and none opens any more. GUI thread only.
   void CloseBoxes();
   bool BoxesClosed() const;
+  // Whether a message box is open now.
+  bool BoxOpen() const;
 
   // Queued messages and synchronous calls not yet handled.
   std::size_t PendingCount() const;
