@@ -87,12 +87,13 @@ public:
   void* MainWindow() const;
   void Minimize();
   // A modal message box; text and caption are literal. While one is open, no
-  // control shows its tooltip, and one showing as it opens goes. With Yes and No, Enter
-  // answers Yes, Escape or closing the box No; the access keys of the buttons
-  // work with and without Alt. Posted messages are delivered only once Run() has begun
-  // (before that, e.g. the help box at start-up, they wait in the queue); inside
-  // Run() they keep being delivered while a box is open, as in any nested loop.
-  // Once the boxes are closed (below) it returns the harmless answer at once.
+  // control shows its tooltip, and one showing as it opens goes. With Yes and
+  // No, Enter answers Yes, Escape or closing the box No; the access keys of the
+  // buttons work with and without Alt. Posted messages are delivered only once
+  // Run() has begun (before that, e.g. the help box at start-up, they wait in
+  // the queue); inside Run() they keep being delivered while a box is open, as
+  // in any nested loop. Once the boxes are closed (below) it returns the
+  // harmless answer at once.
   BoxResult MessageBox(const std::string& text, const std::string& caption, BoxKind kind,
                        BoxButtons buttons);
   // At the session's end nobody answers a box: every open box ends as by its

@@ -1,5 +1,5 @@
 #pragma once
-// An integer spin edit between MinValue and MaxValue.
+// An integer spin edit between MinValue and MaxValue, which are not negative.
 //
 // SetValue clamps to the limits; when the (clamped) value differs from the
 // current one, OnChange runs before SetValue returns; an equal value runs
