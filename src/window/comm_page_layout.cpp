@@ -11,6 +11,7 @@ namespace {
 
 constexpr platform::gui::Rgb kNavyText{0, 0, 128};
 constexpr int kFieldsY = 8;
+constexpr int kPortSideMargin = 1;
 
 std::unique_ptr<Edit> MakeEdit(const char* name, const std::string& text, GtkWidget* page, int x,
                                int width, const char* hint) {
@@ -38,6 +39,17 @@ std::unique_ptr<SpinEdit> MakeSpinEdit(const char* name, std::int64_t maxValue,
   return spin;
 }
 
+// Five digits of the toolkit's font are wider than the port field's 48
+// pixels: the field shows its text in the layout's 12-pixel size with a
+// narrow margin beside it, and stays as tall as the host field beside it.
+void FitPortDigits(Edit& port, const Edit& host) {
+  GtkRequisition hostSize;
+  gtk_widget_size_request(host.Widget(), &hostSize);
+  port.SetFont({"", kLayoutFontPx});
+  port.SetSideMargin(kPortSideMargin);
+  port.SetHeight(hostSize.height);
+}
+
 // The order in which the Tab key visits the page's fields.
 void SetTabOrder(GtkWidget* page, const std::vector<const platform::gui::Control*>& controls) {
   GList* chain = nullptr;
@@ -54,6 +66,7 @@ void TWenkKQVx::CreateCommPage() {
   GtkWidget* page = unitsPC->Page(piComm);
   adre = MakeEdit("adre", shell::Settings.DeviceHost, page, 8, 112, " IP Address or Hostname ");
   prte = MakeEdit("prte", "502", page, 121, 48, " TCP Port ");
+  FitPortDigits(*prte, *adre);
   DevHED = MakeHexEdit("DevHED", "01", page, 192, 40, "Device Address HEX ", 6);
   devSPE = MakeSpinEdit("devSPE", 255, 1, page, 232, 56, " Device Address DEC ");
   Edit4 = MakeHexEdit("Edit4", "04", page, 296, 40, "function HEX ", 6);

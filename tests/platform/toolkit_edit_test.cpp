@@ -131,9 +131,9 @@ TEST_F(EditTest, TypedSpinEditTextTakesEffectWithEachKeystroke) {
   gtk_editable_select_region(GTK_EDITABLE(spin.Widget()), 0, -1);
   TypeText(Window(), "12");
   EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 12}));
-  TypeText(Window(), "x");  // not a number: the value stays
+  TypeText(Window(), "x");  // refused: the value stays
   EXPECT_EQ(spin.Value(), 12);
-  PressKey(Window(), GDK_KEY_BackSpace);
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(spin.Widget())), "12");
   TypeText(Window(), "9");  // 129
   TypeText(Window(), "9");  // 1299, clamped
   EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 12, 129, 255}));
@@ -142,6 +142,27 @@ TEST_F(EditTest, TypedSpinEditTextTakesEffectWithEachKeystroke) {
   gtk_spin_button_update(GTK_SPIN_BUTTON(spin.Widget()));
   EXPECT_EQ(spin.Value(), 255);
   EXPECT_EQ(seen.size(), 4U);
+}
+
+// Pasted text goes in only when it is digits alone.
+TEST_F(EditTest, ASpinEditTakesPastedDigitsAndRefusesAnyOtherPastedText) {
+  SpinEdit spin("regSPE", 0, 65535, 6);
+  Show(spin, 64);
+  spin.SetFocus();
+  gtk_editable_set_position(GTK_EDITABLE(spin.Widget()), -1);
+  struct Paste {
+    const char* text;
+    const char* shown;
+    std::int64_t value;
+  };
+  for (const Paste& paste :
+       {Paste{"2x", "6", 6}, Paste{"-3", "6", 6}, Paste{" 1", "6", 6}, Paste{"25", "625", 625}}) {
+    // The form owns the clipboard, so the paste is handed over before the emission returns.
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), paste.text, -1);
+    g_signal_emit_by_name(spin.Widget(), "paste-clipboard");
+    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(spin.Widget())), paste.shown) << paste.text;
+    EXPECT_EQ(spin.Value(), paste.value) << paste.text;
+  }
 }
 
 TEST_F(EditTest, TheSpinButtonsArrowsChangeTheValueOnce) {

@@ -10,32 +10,6 @@
 
 namespace kqvx::test {
 
-// While it lives, a message box still open after ten seconds is closed and the
-// test fails, so a box that a key did not answer cannot hang the test.
-class BoxWatchdog {
-public:
-  BoxWatchdog() : source_(g_timeout_add_seconds(10, &BoxWatchdog::Expire, &source_)) {}
-  BoxWatchdog(const BoxWatchdog&) = delete;
-  BoxWatchdog& operator=(const BoxWatchdog&) = delete;
-  ~BoxWatchdog() {
-    if (source_ != 0) {
-      g_source_remove(source_);
-    }
-  }
-
-private:
-  static gboolean Expire(gpointer source) {
-    ADD_FAILURE() << "the message box was not answered";
-    if (GtkWidget* box = OpenMessageBox()) {
-      gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
-    }
-    *static_cast<guint*>(source) = 0;
-    return G_SOURCE_REMOVE;
-  }
-
-  guint source_;
-};
-
 class ToolkitTest : public GuiApplication {
 protected:
   void SetUp() override {

@@ -43,6 +43,10 @@ void XTestInput::Click(int x, int y, unsigned holdMs) {
   Sync();
 }
 
+void XTestInput::Press(int x, int y) { Button(x, y, true); }
+
+void XTestInput::Release(int x, int y) { Button(x, y, false); }
+
 void XTestInput::PressChord(const std::vector<KeySym>& keys) {
   for (const KeySym key : keys) {
     Key(key, true);
@@ -76,6 +80,12 @@ void XTestInput::Focus(::Window window) {
 }
 
 void XTestInput::Sync() { XSync(display_, False); }
+
+void XTestInput::Button(int x, int y, bool press) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, kNow);
+  XTestFakeButtonEvent(display_, kFirstButton, press ? True : False, kNow);
+  Sync();
+}
 
 void XTestInput::Key(KeySym key, bool press) {
   const KeyCode code = XKeysymToKeycode(display_, key);

@@ -28,6 +28,9 @@ class XTestInput {
   // An ordinary click of the first button at x, y: the pointer moves there,
   // and the button is released `holdMs` after it was pressed.
   void Click(int x, int y, unsigned holdMs = 40);
+  // The two halves of a click, each where the pointer is moved first.
+  void Press(int x, int y);
+  void Release(int x, int y);
   // Presses the keys in order and releases them in reverse (a chord such as
   // Alt+D); each is a key symbol (XK_...).
   void PressChord(const std::vector<KeySym>& keys);
@@ -40,6 +43,7 @@ class XTestInput {
 
  private:
   void Key(KeySym key, bool press);
+  void Button(int x, int y, bool press);
 
   Display* display_;
 };

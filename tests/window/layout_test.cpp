@@ -137,6 +137,31 @@ TEST_F(LayoutTest, FieldsHaveTheirValuesAndLimits) {
   EXPECT_EQ(w.restoretimer->Interval(), 1000u);
 }
 
+// The port field keeps its place and size, and shows all five digits of a
+// port: the text fits inside the frame without being scrolled.
+TEST_F(LayoutTest, AFiveDigitPortShowsWholeInItsField) {
+  ShowWindow();
+  form->prte->SetText("38319");
+  GtkWidget* entry = form->prte->Widget();
+  gtk_editable_set_position(GTK_EDITABLE(entry), -1);
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(entry) && !gtk_events_pending(); }));
+
+  GtkAllocation field;
+  gtk_widget_get_allocation(entry, &field);
+  GtkAllocation host;
+  gtk_widget_get_allocation(form->adre->Widget(), &host);
+  EXPECT_EQ(field.width, 48);
+  EXPECT_EQ(field.height, host.height);
+  EXPECT_EQ(field.y, host.y);
+  EXPECT_EQ(GTK_ENTRY(entry)->scroll_offset, 0);
+  gint textX = 0;
+  gtk_entry_get_layout_offsets(GTK_ENTRY(entry), &textX, nullptr);
+  gint textWidth = 0;
+  pango_layout_get_pixel_size(gtk_entry_get_layout(GTK_ENTRY(entry)), &textWidth, nullptr);
+  EXPECT_GE(textX, gtk_widget_get_style(entry)->xthickness);
+  EXPECT_LE(textX + textWidth, field.width - gtk_widget_get_style(entry)->xthickness);
+}
+
 TEST_F(LayoutTest, PagesAndMenusStartAsTheLayoutSays) {
   form = std::make_unique<window::TWenkKQVx>();
   const window::TWenkKQVx& w = *form;

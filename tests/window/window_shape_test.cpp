@@ -179,6 +179,55 @@ TEST_F(WindowShapeTest, TheStatusBarShowsNoModuleText) {
   EXPECT_EQ(mixedRows, 0);
 }
 
+// The menu bar's rows follow the instrument's names only: the bold mark of the
+// page shown moves nothing, on any page, nor after the link has ended. The
+// simulator's KQV3 names need two rows.
+class MenuRowsTest : public WindowShapeTest, public ::testing::WithParamInterface<InstrumentKind> {
+ protected:
+  struct Places {
+    GtkAllocation relay;
+    GtkAllocation help;
+  };
+
+  Places PlacesNow() const {
+    return {AllocationOf(form->RelayMni->Widget()), AllocationOf(form->prgmn->Widget())};
+  }
+
+  static void ExpectSamePlaces(const Places& now, const Places& first, const std::string& when) {
+    EXPECT_EQ(now.relay.x, first.relay.x) << when;
+    EXPECT_EQ(now.relay.y, first.relay.y) << when;
+    EXPECT_EQ(now.help.x, first.help.x) << when;
+    EXPECT_EQ(now.help.y, first.help.y) << when;
+  }
+};
+
+TEST_P(MenuRowsTest, RelayAndHelpKeepTheirPlacesOnEveryPageAndAfterDisconnect) {
+  const auto sim = Connect(GetParam());
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::string& caption = form->mu_mn->Caption();
+    return caption.size() > 1 && caption != "&KQVx";
+  }));
+  ASSERT_TRUE(ShowPage(window::piMainUnit));
+  const Places first = PlacesNow();
+  if (GetParam() == InstrumentKind::kKqv3) {
+    ASSERT_GT(first.help.y, AllocationOf(form->file_mn->Widget()).y) << "two rows";
+  }
+  EXPECT_GT(first.help.x + first.help.width, kClientWidth - 8);  // at the right end
+  for (const int page : {window::piGraph, window::piComm, window::piMainUnit}) {
+    ASSERT_TRUE(ShowPage(page));
+    ExpectSamePlaces(PlacesNow(), first, "page " + std::to_string(page));
+  }
+  EndLink();
+  ASSERT_TRUE(Settled());
+  ExpectSamePlaces(PlacesNow(), first, "after Disconnect!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MenuRowsTest,
+                         ::testing::Values(InstrumentKind::kKqv3, InstrumentKind::kKqv1),
+                         [](const auto& param) {
+                           return param.param == InstrumentKind::kKqv3 ? "Kqv3" : "Kqv1";
+                         });
+
 // A KQV3 whose names are as long as the instrument's fields hold, in wide letters.
 void SetText(InstrumentSimulator& sim, std::uint16_t first, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); i += 2) {

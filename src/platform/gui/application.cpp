@@ -212,6 +212,9 @@ BoxResult Application::MessageBox(const std::string& text, const std::string& ca
   // Held, as another client may destroy the box's window and the toolkit the box.
   g_object_ref(dialog);
   openBoxes_.push_back(dialog);
+  // The toolkit asks again, as on a move of the pointer, and the controls
+  // now answer with no tooltip.
+  gtk_tooltip_trigger_tooltip_query(gtk_widget_get_display(dialog));
   const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   std::erase(openBoxes_, static_cast<void*>(dialog));
   gtk_widget_destroy(dialog);
@@ -228,6 +231,8 @@ void Application::CloseBoxes() {
 }
 
 bool Application::BoxesClosed() const { return boxesClosed_; }
+
+bool Application::BoxOpen() const { return !openBoxes_.empty(); }
 
 std::size_t Application::PendingCount() const { return queue_.Size(); }
 

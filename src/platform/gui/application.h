@@ -86,18 +86,22 @@ public:
   void SetMainWindow(void* gtkWindow);
   void* MainWindow() const;
   void Minimize();
-  // A modal message box; text and caption are literal. With Yes and No, Enter
-  // answers Yes, Escape or closing the box No; the access keys of the buttons
-  // work with and without Alt. Posted messages are delivered only once Run() has begun
-  // (before that, e.g. the help box at start-up, they wait in the queue); inside
-  // Run() they keep being delivered while a box is open, as in any nested loop.
-  // Once the boxes are closed (below) it returns the harmless answer at once.
+  // A modal message box; text and caption are literal. While one is open, no
+  // control shows its tooltip, and one showing as it opens goes. With Yes and
+  // No, Enter answers Yes, Escape or closing the box No; the access keys of the
+  // buttons work with and without Alt. Posted messages are delivered only once
+  // Run() has begun (before that, e.g. the help box at start-up, they wait in
+  // the queue); inside Run() they keep being delivered while a box is open, as
+  // in any nested loop. Once the boxes are closed (below) it returns the
+  // harmless answer at once.
   BoxResult MessageBox(const std::string& text, const std::string& caption, BoxKind kind,
                        BoxButtons buttons);
   // At the session's end nobody answers a box: every open box ends as by its
   // harmless answer (No, or OK), and none opens any more. GUI thread only.
   void CloseBoxes();
   bool BoxesClosed() const;
+  // Whether a message box is open now.
+  bool BoxOpen() const;
 
   // Queued messages and synchronous calls not yet handled.
   std::size_t PendingCount() const;

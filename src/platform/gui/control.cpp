@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/gui/application.h"
 #include "platform/gui/gtk_text.h"
 #include "platform/gui/handler_call.h"
 #include "platform/gui/hint_display.h"
@@ -37,6 +38,7 @@ Control::Control(std::string name, GtkWidget* inner, GtkWidget* outer)
   gtk_widget_add_events(outer_, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
   g_signal_connect(outer_, "enter-notify-event", G_CALLBACK(&Control::OnCrossing), this);
   g_signal_connect(outer_, "leave-notify-event", G_CALLBACK(&Control::OnCrossing), this);
+  g_signal_connect(outer_, "query-tooltip", G_CALLBACK(&Control::OnQueryTooltip), this);
 }
 
 Control::~Control() {
@@ -119,6 +121,15 @@ bool Control::Focused() const {
 }
 
 void Control::SetFocus() { gtk_widget_grab_focus(inner_); }
+
+// The toolkit would go on showing the tooltips of the window behind a
+// message box, over the box; while one is open, no control has a tooltip.
+gboolean Control::OnQueryTooltip(GtkWidget* widget, gint, gint, gboolean, GtkTooltip*, gpointer) {
+  if (Application::Instance().BoxOpen()) {
+    g_signal_stop_emission_by_name(widget, "query-tooltip");
+  }
+  return FALSE;
+}
 
 gboolean Control::OnCrossing(GtkWidget*, GdkEventCrossing* event, gpointer self) {
   // Moving between the control's own windows is no crossing of the control.

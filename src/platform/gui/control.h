@@ -41,8 +41,9 @@ public:
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
 
-  // Shown as a tooltip and, while the pointer rests on the control, in the
-  // status bar that shows hints (see hint_display.h). Empty: no hint.
+  // Shown as a tooltip (not while a message box is open) and, while the
+  // pointer rests on the control, in the status bar that shows hints (see
+  // hint_display.h). Empty: no hint.
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& hint);
 
@@ -73,6 +74,8 @@ protected:
 
 private:
   static gboolean OnCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer self);
+  static gboolean OnQueryTooltip(GtkWidget* widget, gint x, gint y, gboolean keyboard,
+                                 GtkTooltip* tooltip, gpointer self);
 
   std::string name_;
   GtkWidget* inner_;

@@ -59,6 +59,16 @@ void Edit::SetText(const std::string& text) {
 
 void Edit::SetMaxLength(int maxLength) { maxLength_ = maxLength > 0 ? maxLength : 0; }
 
+void Edit::SetSideMargin(int pixels) {
+  GtkBorder* styled = nullptr;
+  gtk_widget_style_get(Inner(), "inner-border", &styled, nullptr);
+  GtkBorder border = styled != nullptr ? *styled : GtkBorder{2, 2, 2, 2};  // GTK's own default
+  gtk_border_free(styled);
+  border.left = static_cast<gint16>(pixels);
+  border.right = static_cast<gint16>(pixels);
+  gtk_entry_set_inner_border(GTK_ENTRY(Inner()), &border);
+}
+
 void Edit::OnTextChanged(GtkEditable*, gpointer self) {
   auto* edit = static_cast<Edit*>(self);
   if (!edit->settingText_ && !edit->typing_) {

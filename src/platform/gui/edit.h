@@ -23,6 +23,10 @@ public:
   void SetText(const std::string& text);
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int maxLength);  // 0: no limit
+  // The space between the frame and the text at the left and at the right,
+  // for a field too narrow for its text with the toolkit's own space; the
+  // space above and below stays.
+  void SetSideMargin(int pixels);
 
   std::function<void()> OnChange;
   std::function<void(char& key)> OnKeyPress;

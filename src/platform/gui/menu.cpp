@@ -1,5 +1,6 @@
 #include "platform/gui/menu.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/gui/form.h"
@@ -9,6 +10,32 @@
 #include "platform/gui/wrapping_menu_bar.h"
 
 namespace kqvx::platform::gui {
+namespace {
+
+// A caption as label markup with "_" access keys, without and with the
+// default mark.
+struct CaptionForms {
+  std::string plain;
+  std::string marked;
+};
+
+CaptionForms FormsOf(const std::string& caption) {
+  gchar* escaped = g_markup_escape_text(MnemonicText(caption).c_str(), -1);
+  CaptionForms forms{escaped, std::string("<b>") + escaped + "</b>"};
+  g_free(escaped);
+  return forms;
+}
+
+int MarkupWidth(GtkWidget* label, const std::string& markup) {
+  PangoLayout* layout = gtk_widget_create_pango_layout(label, nullptr);
+  pango_layout_set_markup_with_accel(layout, markup.c_str(), -1, '_', nullptr);
+  int width = 0;
+  pango_layout_get_pixel_size(layout, &width, nullptr);
+  g_object_unref(layout);
+  return width;
+}
+
+}  // namespace
 
 MenuItem::MenuItem(std::string name, const std::string& caption)
     : name_(std::move(name)), separator_(caption == "-"), caption_(caption) {
@@ -18,7 +45,7 @@ MenuItem::MenuItem(std::string name, const std::string& caption)
 
 MenuItem::~MenuItem() {
   children_.clear();
-  g_signal_handlers_disconnect_matched(item_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  DisconnectFrom(item_);
   if (submenu_ != nullptr) {
     g_signal_handlers_disconnect_matched(submenu_, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
                                          this);
@@ -113,6 +140,7 @@ GtkWidget* MenuItem::CreateWidget(bool check) {
     gtk_misc_set_alignment(GTK_MISC(label), 0.0F, 0.5F);
     gtk_container_add(GTK_CONTAINER(item), label);
     gtk_accel_label_set_accel_widget(GTK_ACCEL_LABEL(label), item);
+    g_signal_connect(label, "style-set", G_CALLBACK(&MenuItem::OnLabelStyleSet), this);
     gtk_widget_show(label);
   }
   g_object_ref_sink(item);
@@ -122,6 +150,14 @@ GtkWidget* MenuItem::CreateWidget(bool check) {
   return item;
 }
 
+// No handler of ours may run for a widget of the item that is going.
+void MenuItem::DisconnectFrom(GtkWidget* item) {
+  g_signal_handlers_disconnect_matched(item, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(item))) {
+    g_signal_handlers_disconnect_matched(label, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  }
+}
+
 // Puts a check menu item in the place of the plain one, with the same state.
 // Items with a submenu carry no check mark.
 void MenuItem::MakeCheckItem() {
@@ -129,7 +165,7 @@ void MenuItem::MakeCheckItem() {
     return;
   }
   GtkWidget* old = item_;
-  g_signal_handlers_disconnect_matched(old, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  DisconnectFrom(old);
   item_ = CreateWidget(true);
   ApplyState();
   if (GtkWidget* shell = gtk_widget_get_parent(old)) {
@@ -157,14 +193,20 @@ void MenuItem::ApplyCaption() {
   if (!GTK_IS_LABEL(label)) {
     return;
   }
-  const std::string text = MnemonicText(caption_);
-  if (default_) {
-    gchar* markup = g_markup_printf_escaped("<b>%s</b>", text.c_str());
-    gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), markup);
-    g_free(markup);
-  } else {
-    gtk_label_set_text_with_mnemonic(GTK_LABEL(label), text.c_str());
-  }
+  const CaptionForms forms = FormsOf(caption_);
+  gtk_label_set_markup_with_mnemonic(GTK_LABEL(label),
+                                     (default_ ? forms.marked : forms.plain).c_str());
+  ApplyWidth();
+}
+
+// The caption takes the width of its wider form, marked or not, so that
+// marking an item moves no item of the menu bar. The widths follow the font
+// that the item's style gives it.
+void MenuItem::ApplyWidth() {
+  GtkWidget* label = gtk_bin_get_child(GTK_BIN(item_));
+  const CaptionForms forms = FormsOf(caption_);
+  const int width = std::max(MarkupWidth(label, forms.plain), MarkupWidth(label, forms.marked));
+  gtk_widget_set_size_request(label, width, -1);
 }
 
 // GTK toggles a check menu item by itself when it is activated; the mark
@@ -214,6 +256,10 @@ void MenuItem::OnActivate(GtkMenuItem*, gpointer self) {
 void MenuItem::OnSubmenuShown(GtkWidget*, gpointer self) {
   auto* item = static_cast<MenuItem*>(self);
   CallHandler("menu click", [item] { item->Clicked(); });
+}
+
+void MenuItem::OnLabelStyleSet(GtkWidget*, GtkStyle*, gpointer self) {
+  static_cast<MenuItem*>(self)->ApplyWidth();
 }
 
 void MenuItem::OnSelect(GtkItem*, gpointer self) {

@@ -8,7 +8,8 @@
 // (AutoCheck), be hidden, carry the default mark (its caption in bold), and have
 // a shortcut key. A top-level item with a submenu runs OnClick when the submenu
 // opens. Hints show in the hint display while an item is selected. Whether an
-// item is a separator is fixed by its first caption.
+// item is a separator is fixed by its first caption. An item is as wide as its
+// caption in the wider of its two forms, with and without the default mark.
 
 #include <gtk/gtk.h>
 
@@ -68,8 +69,10 @@ private:
   // the pointer on every other item; an item becomes one when it first needs it.
   GtkWidget* CreateWidget(bool check);
   void MakeCheckItem();
+  void DisconnectFrom(GtkWidget* item);
   void ApplyState();
   void ApplyCaption();
+  void ApplyWidth();
   void ApplyChecked();
   void ApplyShortcut();
   void UseAccelGroup(GtkAccelGroup* group);
@@ -77,6 +80,7 @@ private:
   void Clicked();
   static void OnActivate(GtkMenuItem* widget, gpointer self);
   static void OnSubmenuShown(GtkWidget* submenu, gpointer self);
+  static void OnLabelStyleSet(GtkWidget* label, GtkStyle* previous, gpointer self);
   static void OnSelect(GtkItem* widget, gpointer self);
   static void OnDeselect(GtkItem* widget, gpointer self);
 

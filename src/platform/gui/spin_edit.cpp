@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -24,7 +26,15 @@ std::optional<std::int64_t> NumberOf(std::string_view text) {
   }
   std::int64_t number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size()) {
+  if (end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  // A number too long for 64 bits lies beyond every limit: it clamps to one.
+  if (error == std::errc::result_out_of_range) {
+    return text.front() == '-' ? std::numeric_limits<std::int64_t>::min()
+                               : std::numeric_limits<std::int64_t>::max();
+  }
+  if (error != std::errc()) {
     return std::nullopt;
   }
   return number;
@@ -44,7 +54,9 @@ SpinEdit::SpinEdit(std::string name, std::int64_t minValue, std::int64_t maxValu
       min_(minValue),
       max_(maxValue),
       value_(std::clamp(value, minValue, maxValue)) {
+  g_signal_connect(Inner(), "insert-text", G_CALLBACK(&SpinEdit::OnInsertText), this);
   g_signal_connect(Inner(), "changed", G_CALLBACK(&SpinEdit::OnTextChanged), this);
+  g_signal_connect(Inner(), "input", G_CALLBACK(&SpinEdit::OnInput), this);
   g_signal_connect(Inner(), "value-changed", G_CALLBACK(&SpinEdit::OnValueChanged), this);
 }
 
@@ -80,6 +92,26 @@ void SpinEdit::OnTextChanged(GtkEditable* editable, gpointer self) {
   if (const auto number = NumberOf(gtk_entry_get_text(GTK_ENTRY(editable)))) {
     spin->Take(*number);
   }
+}
+
+// Typed or pasted text other than digits is refused whole.
+void SpinEdit::OnInsertText(GtkEditable* editable, gchar* text, gint length, gint*, gpointer) {
+  const std::string_view inserted(
+      text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+  if (!std::ranges::all_of(inserted, [](char c) { return c >= '0' && c <= '9'; })) {
+    g_signal_stop_emission_by_name(editable, "insert-text");
+    gtk_widget_error_bell(GTK_WIDGET(editable));
+  }
+}
+
+// GTK takes the text over on Enter and on leaving the field, where it would
+// read a text that is not a number (an emptied field) as 0: such a text
+// stands for the value the edit holds, which GTK then shows again.
+gint SpinEdit::OnInput(GtkSpinButton* button, gdouble* value, gpointer self) {
+  const auto* spin = static_cast<SpinEdit*>(self);
+  const auto number = NumberOf(gtk_entry_get_text(GTK_ENTRY(button)));
+  *value = static_cast<gdouble>(number.value_or(spin->value_));
+  return TRUE;
 }
 
 // The arrows, the arrow keys and GTK's own taking over of the text.

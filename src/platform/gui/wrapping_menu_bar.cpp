@@ -15,6 +15,8 @@ struct WrappingMenuBarClass {
   GtkMenuBarClass parent;
 };
 
+GtkWidgetClass* menuBarClass = nullptr;  // GtkMenuBar's, which ours builds on
+
 // The space between the bar's edge and its items, as GtkMenuBar leaves it.
 struct Insets {
   int x;
@@ -106,10 +108,51 @@ void SizeAllocate(GtkWidget* bar, GtkAllocation* allocation) {
           });
 }
 
+// Whether the release happened over `item`: the event's own window may be
+// the one the press went to, wherever the pointer is now.
+bool ReleasedOver(GtkWidget* item, const GdkEventButton& event) {
+  gint originX = 0;
+  gint originY = 0;
+  gdk_window_get_origin(gtk_widget_get_window(item), &originX, &originY);
+  GtkAllocation area;
+  gtk_widget_get_allocation(item, &area);
+  const double x = event.x_root - originX - area.x;
+  const double y = event.y_root - originY - area.y;
+  return x >= 0 && y >= 0 && x < area.width && y < area.height;
+}
+
+// GTK takes a release within its menu time-out of the press that opened the
+// bar as "keep the menu open", which suits a title that opens a submenu but
+// leaves an item without one merely highlighted, the bar holding the pointer
+// and the keyboard. So once GTK has handled the release (a release from an
+// open submenu reaches the bar the same way), a bar still open on such an
+// item, or on none, is finished as a click: the item under the pointer
+// acts, and in every case the bar lets go. A bar open on a title with its
+// submenu is left as GTK has it, and keyboard use never comes here.
+gboolean ButtonRelease(GtkWidget* bar, GdkEventButton* event) {
+  const gboolean handled = menuBarClass->button_release_event(bar, event);
+  GtkMenuShell* shell = GTK_MENU_SHELL(bar);
+  if (!shell->active) {
+    return handled;
+  }
+  GtkWidget* item = shell->active_menu_item;
+  if (item != nullptr && gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)) != nullptr) {
+    return handled;
+  }
+  if (item != nullptr && ReleasedOver(item, *event)) {
+    gtk_menu_shell_activate_item(shell, item, TRUE);
+  } else {
+    gtk_menu_shell_deactivate(shell);
+  }
+  return TRUE;
+}
+
 void ClassInit(gpointer klass, gpointer) {
+  menuBarClass = GTK_WIDGET_CLASS(g_type_class_peek_parent(klass));
   GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(klass);
   widgetClass->size_request = &SizeRequest;
   widgetClass->size_allocate = &SizeAllocate;
+  widgetClass->button_release_event = &ButtonRelease;
 }
 
 GType WrappingMenuBarType() {
