@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "log/example_record.h"
+#include "log/hand_over_fixture.h"
 #include "log/log_exit.h"
 #include "log/log_run.h"
 #include "platform/date_time.h"
@@ -31,54 +32,6 @@ using log::TLogWriteResult;
 using platform::DateTime;
 
 constexpr double kSecond = 1.0 / 86400;
-
-struct DeviceEvent {
-  std::int64_t code;
-  std::int64_t arg;
-  friend bool operator==(const DeviceEvent&, const DeviceEvent&) = default;
-};
-
-void PrintTo(const DeviceEvent& e, std::ostream* out) { *out << e.code << "(" << e.arg << ")"; }
-
-const DeviceEvent kBusy{shell::evLogWriterBusy, 1};
-
-class HandOverTest : public HeadlessApplication {
-protected:
-  void SetUp() override {
-    HeadlessApplication::SetUp();
-    shell::FormHandle = window;
-    shell::SetCommLogSink([this](const std::string& line) { logLines.push_back(line); });
-  }
-
-  void TearDown() override {
-    log::WriterBusy = false;  // for the tests that held it
-    shell::SetCommLogSink({});
-    shell::FormHandle = 0;
-    HeadlessApplication::TearDown();
-  }
-
-  // The device events posted since the last call.
-  std::vector<DeviceEvent> Events() {
-    app.ProcessMessages();
-    std::vector<DeviceEvent> events;
-    for (const platform::gui::Message& message : received) {
-      if (message.msg == shell::WM_DEVICEEVENT) {
-        events.push_back({message.wParam, message.lParam});
-      }
-    }
-    received.clear();
-    return events;
-  }
-
-  void TakeSample(int mark) {
-    run.SetCurrent(mark);
-    log::TakeSample([this](const std::string& text) { statusTexts.push_back(text); });
-  }
-
-  LogRun run;
-  std::vector<std::string> logLines;
-  std::vector<std::string> statusTexts;
-};
 
 struct RuleCase {
   const char* name;
