@@ -38,7 +38,6 @@ constexpr std::int64_t kFlushPeriodMs = 600'000;
 constexpr std::int64_t kSampleStepMs = 995;
 
 std::int64_t startTick = 0;
-TLogWriteResult lastResult = lwStarted;
 bool dropLogged = false;  // in this batch
 
 void NoteDroppedSnapshot() {
@@ -48,14 +47,19 @@ void NoteDroppedSnapshot() {
   }
 }
 
-TLogWriteResult HandOverRule() {
+enum class THandOver {
+  Regular,  // too few below index 2: the first batch of a run needs two snapshots, later ones three
+  Final,    // the program's last: no later one would take the rest
+};
+
+TLogWriteResult HandOverRule(THandOver kind) {
   if (shell::Settings.SavePeriodS < 0) {
     return lwDisabled;
   }
   if (platform::MonotonicMs() - startTick < kTooEarlyMs) {
     return lwTooEarly;
   }
-  if (SampleCount < 2) {
+  if (kind == THandOver::Regular ? SampleCount < 2 : SampleRuns.Runs().empty()) {
     return lwTooFew;
   }
   return WriterBusy.load() ? lwBusy : lwStarted;
@@ -129,6 +133,16 @@ void HandOver() {
   shell::PostDeviceEvent(shell::evLogWriteStarted, WriteCount);
 }
 
+TLogWriteResult StartHandOver(THandOver kind) {
+  const TLogWriteResult result = HandOverRule(kind);
+  if (result == lwBusy) {
+    shell::PostDeviceEvent(shell::evLogWriterBusy, 1);
+  } else if (result == lwStarted) {
+    HandOver();
+  }
+  return result;
+}
+
 }  // namespace
 
 void InitLogWriter() {
@@ -168,17 +182,9 @@ void PeriodicFlush(const StatusTextSink& showStatus) {
   }
 }
 
-TLogWriteResult StartLogWrite() {
-  lastResult = HandOverRule();
-  if (lastResult == lwBusy) {
-    shell::PostDeviceEvent(shell::evLogWriterBusy, 1);
-  } else if (lastResult == lwStarted) {
-    HandOver();
-  }
-  return lastResult;
-}
+TLogWriteResult StartLogWrite() { return StartHandOver(THandOver::Regular); }
 
-TLogWriteResult LastLogWriteResult() { return lastResult; }
+TLogWriteResult StartFinalLogWrite() { return StartHandOver(THandOver::Final); }
 
 std::string HandOverResultText(TLogWriteResult result) {
   return " Writing data to measurement file, result:" + std::to_string(result);

@@ -80,8 +80,10 @@ void PeriodicFlush(const StatusTextSink& showStatus);
 // the snapshots then stay for the next hand-over. Each snapshot goes to the
 // file of the link that took it.
 TLogWriteResult StartLogWrite();
-// The result of the last call of StartLogWrite (lwStarted before any).
-TLogWriteResult LastLogWriteResult();
+// The program's last hand-over: as StartLogWrite, but one snapshot is enough,
+// since no later hand-over will come for the rest. Refused as too few only
+// when no snapshot was taken since the last hand-over.
+TLogWriteResult StartFinalLogWrite();
 
 // " Writing data to measurement file, result:" and the result.
 std::string HandOverResultText(TLogWriteResult result);

@@ -56,7 +56,6 @@ TEST_P(HandOverRule, FirstRuleThatHoldsDecides) {
   log::WriterBusy = c.busy;
 
   EXPECT_EQ(log::StartLogWrite(), c.result);
-  EXPECT_EQ(log::LastLogWriteResult(), c.result);
   EXPECT_EQ(Events(), c.events);
   EXPECT_EQ(log::SampleCount, c.result == log::lwStarted ? -1 : c.sampleCount);
 }
@@ -216,9 +215,14 @@ TEST_F(HandOverTest, AWriterThatCannotBeMadeLeavesTheSnapshotsForTheNextHandOver
 }
 
 // At the end of the program a writer that is still busy (here with its error
-// box, which can no longer be shown) is waited for, and the batch it made the
-// last hand-over refuse is written after it.
-TEST_F(HandOverTest, AtExitTheRefusedBatchFollowsTheRunningWriter) {
+// box, which can no longer be shown) is waited for, and what its batch left
+// waiting is written after it: a batch that the last hand-over refused because
+// of it, or a single snapshot, too few for any hand-over but the last.
+class AtExitAfterTheRunningWriter : public HandOverTest,
+                                    public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(AtExitAfterTheRunningWriter, TheSnapshotsWaitingFollowIt) {
+  const std::int32_t lastIndex = GetParam();
   WriteFile(run.folder.Path() + "file", "");
   const std::string blockedFolder = run.folder.Path() + "file/KQV3/";
   shell::SetDataFolder(blockedFolder);
@@ -228,8 +232,8 @@ TEST_F(HandOverTest, AtExitTheRefusedBatchFollowsTheRunningWriter) {
   ASSERT_TRUE(WaitUntilQueued(app, 2));  // the started event and the writer's box
 
   shell::SetDataFolder(run.dataFolder);
-  LogRun::FillSamples(0, 4);
-  ASSERT_EQ(log::StartLogWrite(), log::lwBusy);
+  LogRun::FillSamples(0, lastIndex);
+  ASSERT_EQ(log::StartLogWrite(), lastIndex >= 2 ? log::lwBusy : log::lwTooFew);
 
   ::testing::internal::CaptureStderr();
   log::FinishLogAtExit();
@@ -237,9 +241,11 @@ TEST_F(HandOverTest, AtExitTheRefusedBatchFollowsTheRunningWriter) {
   EXPECT_THAT(errors, ::testing::HasSubstr("Error in file operation ReWrite: Not a directory\n" +
                                            blockedFile));
   EXPECT_EQ(log::LogFileName, run.dataFolder + "2026-12-13_14-03-09.txt");
-  EXPECT_EQ(RowMarks(log::LogFileName), Marks(0, 4));
+  EXPECT_EQ(RowMarks(log::LogFileName), Marks(0, lastIndex));
   EXPECT_FALSE(log::WriterBusy);
 }
+
+INSTANTIATE_TEST_SUITE_P(LastIndex, AtExitAfterTheRunningWriter, ::testing::Values(0, 4));
 
 TEST_F(HandOverTest, StatusTextsOfTheResults) {
   EXPECT_EQ(log::HandOverResultText(log::lwTooFew),
