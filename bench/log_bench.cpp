@@ -97,6 +97,7 @@ void HandOverOnTheGuiThread(benchmark::State& state) {
     state.PauseTiming();
     for (int i = 0; i <= kBatchRows; ++i) {
       kqvx::log::SampleBuffer.Records[static_cast<std::size_t>(i)] = Snapshot(i);
+      kqvx::log::SampleRuns.Note(i);
     }
     kqvx::log::SampleCount = kBatchRows;
     state.ResumeTiming();
@@ -111,6 +112,19 @@ void HandOverOnTheGuiThread(benchmark::State& state) {
   kqvx::platform::SetMonotonicSourceForTest({});
 }
 BENCHMARK(HandOverOnTheGuiThread)->Unit(benchmark::kMicrosecond);
+
+// What a snapshot adds to its copy: the link's texts compared with those of
+// the snapshot before (unchanged, as they are but at a reconnect).
+void NoteSnapshotLink(benchmark::State& state) {
+  kqvx::shell::SetDataFolder("/home/user/Documents/Wenk Daltrex Service/KQV3/10.0.0.7/");
+  kqvx::log::TSampleRuns runs;
+  runs.Note(0);
+  for (auto _ : state) {
+    runs.Note(1);
+    benchmark::DoNotOptimize(runs.Runs().data());
+  }
+}
+BENCHMARK(NoteSnapshotLink)->Unit(benchmark::kNanosecond);
 
 // The block copy alone, one of the hand-over's two parts.
 void CopyRecordBuffer(benchmark::State& state) {

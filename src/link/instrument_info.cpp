@@ -16,6 +16,11 @@ TInstrumentInfo InstrumentInfo() {
   return info;
 }
 
+bool HasInstrumentNames(const TInstrumentInfo& names) {
+  std::lock_guard guard(shell::SharedTextLock());
+  return info.MainUnitName == names.MainUnitName && info.ModuleName == names.ModuleName;
+}
+
 void EditInstrumentInfo(const std::function<void(TInstrumentInfo&)>& edit) {
   std::lock_guard guard(shell::SharedTextLock());
   edit(info);

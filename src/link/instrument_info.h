@@ -38,6 +38,9 @@ struct TInstrumentInfo {
 
 // A copy of the texts as they stand.
 TInstrumentInfo InstrumentInfo();
+// True when the main-unit and module names are those of `names`; compared
+// under the lock, nothing copied.
+bool HasInstrumentNames(const TInstrumentInfo& names);
 // Changes the texts in one step. `edit` runs under shell::SharedTextLock(), so
 // it must not read DataFolder() or anything else guarded by that lock.
 void EditInstrumentInfo(const std::function<void(TInstrumentInfo&)>& edit);

@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "link/measurement_record.h"
+#include "log/sample_runs.h"
 #include "log/save_log_thread.h"
 
 namespace kqvx::log {
@@ -34,6 +36,8 @@ inline constexpr std::int32_t FlushAboveIndex = 3600;
 extern link::TRecordBuffer SampleBuffer;
 // Index of the last snapshot stored in SampleBuffer; -1 right after a hand-over.
 extern std::int32_t SampleCount;
+// The links that took the snapshots in SampleBuffer.
+extern TSampleRuns SampleRuns;
 // Monotonic ms: the earliest time of the next snapshot.
 extern std::int64_t NextSampleTick;
 // Monotonic ms: the time after which the next periodic hand-over is due.
@@ -41,7 +45,10 @@ extern std::int64_t NextFlushTick;
 // The batch that the writer reads, indices 0 to WriteCount.
 extern link::TRecordBuffer WriteBuffer;
 extern std::int32_t WriteCount;
-// The measurement file in use, and the day of the month on which it was named.
+// The batch's rows of each link, with their files: what the writer writes.
+extern std::vector<TBatchFile> WriteFiles;
+// The measurement file in use (the last one of the last batch), and the day of
+// the month on which it was named.
 extern std::string LogFileName;
 extern std::uint16_t LogFileDay;
 // The writer last started; it frees itself when it ends.
@@ -70,10 +77,13 @@ void PeriodicFlush(const StatusTextSink& showStatus);
 // (tested in this order). Posts evLogWriterBusy (1) when a writer is busy and
 // evLogWriteStarted (the last index handed over) when one has started. Never
 // waits for the writer. Throws std::system_error when no writer can be made;
-// the snapshots then stay for the next hand-over.
+// the snapshots then stay for the next hand-over. Each snapshot goes to the
+// file of the link that took it.
 TLogWriteResult StartLogWrite();
-// The result of the last call of StartLogWrite (lwStarted before any).
-TLogWriteResult LastLogWriteResult();
+// The program's last hand-over: as StartLogWrite, but one snapshot is enough,
+// since no later hand-over will come for the rest. Refused as too few only
+// when no snapshot was taken since the last hand-over.
+TLogWriteResult StartFinalLogWrite();
 
 // " Writing data to measurement file, result:" and the result.
 std::string HandOverResultText(TLogWriteResult result);

@@ -30,11 +30,11 @@ bool WaitForLogWriter(int timeoutMs) {
 
 void FinishLogAtExit() {
   platform::gui::Application::Instance().Terminate();
-  if (!WaitAtExit() || LastLogWriteResult() != lwBusy) {
+  if (!WaitAtExit()) {
     return;
   }
   platform::CallGuarded("measurement log", [] {
-    if (StartLogWrite() == lwStarted) {
+    if (StartFinalLogWrite() == lwStarted) {
       WaitAtExit();
     }
   });

@@ -5,8 +5,8 @@ namespace kqvx::log {
 
 // After the window has closed (close, session end, lost display): ends the
 // application's loop for good, so that a writer's error goes to stderr instead
-// of a box; waits for a running writer; when the last hand-over was refused
-// because a writer was busy, hands over again and waits for that writer too.
+// of a box; waits for a running writer; then hands over every snapshot still
+// waiting, however few (StartFinalLogWrite), and waits for that writer too.
 // Each wait is bounded, so a hung disk cannot hold the program for ever.
 void FinishLogAtExit();
 

@@ -1,12 +1,9 @@
 #include "log/save_log_thread.h"
 
 #include <cstdio>
-#include <utility>
 
-#include "link/instrument_info.h"
 #include "log/hand_over.h"
 #include "log/measurement_file.h"
-#include "log/measurement_row.h"
 #include "platform/gui/application.h"
 
 namespace kqvx::log {
@@ -22,16 +19,17 @@ struct BusyClearer {
 
 }  // namespace
 
-TSaveLogTH::TSaveLogTH(std::string fileName, std::span<const link::TMeasurementRecord> rows)
-    : fileName_(std::move(fileName)), rows_(rows) {}
+TSaveLogTH::TSaveLogTH(std::span<const TBatchFile> files) : files_(files) {}
 
+// Each file on its own: one that cannot be written leaves the others to be.
 void TSaveLogTH::Execute() {
   const BusyClearer busy;
-  // The names are copied under the lock that identification holds while it replaces them.
-  const std::string error =
-      WriteMeasurementFile(fileName_, rows_, UnitAndModulesLine(link::InstrumentInfo()));
-  if (!error.empty()) {
-    ShowFileError(error);
+  for (const TBatchFile& file : files_) {
+    const std::string error =
+        WriteMeasurementFile(file.FileName, file.Rows, file.UnitAndModulesLine);
+    if (!error.empty()) {
+      ShowFileError(error);
+    }
   }
 }
 

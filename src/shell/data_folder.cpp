@@ -18,6 +18,11 @@ std::string DataFolder() {
   return dataFolder;
 }
 
+bool DataFolderIs(std::string_view folder) {
+  std::lock_guard guard(SharedTextLock());
+  return dataFolder == folder;
+}
+
 void SetDataFolder(const std::string& folder) {
   std::string copy = folder;  // copied outside the lock, which is held only for the swap
   std::lock_guard guard(SharedTextLock());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/date_time.h"
 
@@ -39,6 +40,8 @@ std::mutex& SharedTextLock();
 // whole old or the whole new text.
 std::string DataFolder();
 void SetDataFolder(const std::string& folder);
+// True when DataFolder is `folder`; compared under the lock, nothing copied.
+bool DataFolderIs(std::string_view folder);
 
 // The user's home folder + "Documents/".
 std::string DocumentsFolder();

@@ -59,12 +59,6 @@ bool WaitFor(const std::function<bool()>& holds) {
   return true;
 }
 
-// F10 opens the menu bar's first menu, Device; the arrow keys move over its
-// enabled items only: Connect! (enabled until a link is up), Disconnect!, ...
-const std::vector<KeySym> kConnectKeys = {XK_F10, XK_Down, XK_Return};
-const std::vector<KeySym> kDisconnectWhileConnectingKeys = {XK_F10, XK_Down, XK_Down, XK_Return};
-const std::vector<KeySym> kDisconnectWhileConnectedKeys = kConnectKeys;
-
 TEST_F(LinkProgramTest, AnAbandonedConnectGivesUpAndTheNextLinkStaysUp) {
   std::optional<SilentListener> silent(std::in_place);
   const auto port = static_cast<std::uint16_t>(std::stoi(silent->Port()));

@@ -8,6 +8,12 @@
 
 namespace kqvx::test {
 
+// The first header line per instrument the simulator plays.
+constexpr const char* kKqv3Header =
+    "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net ";
+constexpr const char* kKqv1Header = "# Unit and modules\tKQV1-230 Meter Internal   ";
+constexpr const char* kNeitherHeader = "# Unit and modules\t    ";
+
 std::string FileText(const std::filesystem::path& file);
 // The regular files below `folder`, at any depth.
 std::vector<std::filesystem::path> FilesBelow(const std::filesystem::path& folder);

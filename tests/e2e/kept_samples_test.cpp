@@ -183,8 +183,8 @@ class KeptSamplesTest : public ::testing::TestWithParam<EndGroup> {
     if (run.endCase.limited) {
       EXPECT_LE(text.size(), kFileSizeLimit);
       EXPECT_LT(rows, polls);
-      // The file-error box showed it before the end; the end itself hands
-      // over too few snapshots to write.
+      // The file-error box showed it before the end; the end itself may find
+      // no snapshot left to write.
       if (run.endCase.before != Before::kFileErrorBox) {
         EXPECT_NE(errors.find(kTooLarge), std::string::npos) << errors;
       }

@@ -23,6 +23,12 @@ using std::chrono::seconds;
 constexpr seconds kBound{15};
 const std::string kTitle = "Plant A";
 
+// F10 opens the menu bar's first menu, Device; the arrow keys move over its
+// enabled items only: Connect! (enabled until a link is up), Disconnect!, ...
+const std::vector<KeySym> kConnectKeys = {XK_F10, XK_Down, XK_Return};
+const std::vector<KeySym> kDisconnectWhileConnectingKeys = {XK_F10, XK_Down, XK_Down, XK_Return};
+const std::vector<KeySym> kDisconnectWhileConnectedKeys = kConnectKeys;
+
 // Presses `key` in `window` again until the process shows the box named
 // `boxName` (a key that comes before the window takes the keyboard is lost);
 // None when it does not within the bound.

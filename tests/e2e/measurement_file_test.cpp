@@ -41,12 +41,6 @@ struct FileCase {
   const char* unitHeader;  // the first header line
 };
 
-// The first header line per instrument the simulator plays.
-constexpr const char* kKqv3Header =
-    "# Unit and modules\tKQV3-400 Main QJ4.20 Temp QJ1.10 Clock QJ12.30 Net ";
-constexpr const char* kKqv1Header = "# Unit and modules\tKQV1-230 Meter Internal   ";
-constexpr const char* kNeitherHeader = "# Unit and modules\t    ";
-
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
 
 // The value text of a row's column as the instrument served it: rounded to

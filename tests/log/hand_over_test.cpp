@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "log/example_record.h"
+#include "log/hand_over_fixture.h"
 #include "log/log_exit.h"
 #include "log/log_run.h"
 #include "platform/date_time.h"
@@ -31,54 +32,6 @@ using log::TLogWriteResult;
 using platform::DateTime;
 
 constexpr double kSecond = 1.0 / 86400;
-
-struct DeviceEvent {
-  std::int64_t code;
-  std::int64_t arg;
-  friend bool operator==(const DeviceEvent&, const DeviceEvent&) = default;
-};
-
-void PrintTo(const DeviceEvent& e, std::ostream* out) { *out << e.code << "(" << e.arg << ")"; }
-
-const DeviceEvent kBusy{shell::evLogWriterBusy, 1};
-
-class HandOverTest : public HeadlessApplication {
-protected:
-  void SetUp() override {
-    HeadlessApplication::SetUp();
-    shell::FormHandle = window;
-    shell::SetCommLogSink([this](const std::string& line) { logLines.push_back(line); });
-  }
-
-  void TearDown() override {
-    log::WriterBusy = false;  // for the tests that held it
-    shell::SetCommLogSink({});
-    shell::FormHandle = 0;
-    HeadlessApplication::TearDown();
-  }
-
-  // The device events posted since the last call.
-  std::vector<DeviceEvent> Events() {
-    app.ProcessMessages();
-    std::vector<DeviceEvent> events;
-    for (const platform::gui::Message& message : received) {
-      if (message.msg == shell::WM_DEVICEEVENT) {
-        events.push_back({message.wParam, message.lParam});
-      }
-    }
-    received.clear();
-    return events;
-  }
-
-  void TakeSample(int mark) {
-    run.SetCurrent(mark);
-    log::TakeSample([this](const std::string& text) { statusTexts.push_back(text); });
-  }
-
-  LogRun run;
-  std::vector<std::string> logLines;
-  std::vector<std::string> statusTexts;
-};
 
 struct RuleCase {
   const char* name;
@@ -103,7 +56,6 @@ TEST_P(HandOverRule, FirstRuleThatHoldsDecides) {
   log::WriterBusy = c.busy;
 
   EXPECT_EQ(log::StartLogWrite(), c.result);
-  EXPECT_EQ(log::LastLogWriteResult(), c.result);
   EXPECT_EQ(Events(), c.events);
   EXPECT_EQ(log::SampleCount, c.result == log::lwStarted ? -1 : c.sampleCount);
 }
@@ -263,9 +215,14 @@ TEST_F(HandOverTest, AWriterThatCannotBeMadeLeavesTheSnapshotsForTheNextHandOver
 }
 
 // At the end of the program a writer that is still busy (here with its error
-// box, which can no longer be shown) is waited for, and the batch it made the
-// last hand-over refuse is written after it.
-TEST_F(HandOverTest, AtExitTheRefusedBatchFollowsTheRunningWriter) {
+// box, which can no longer be shown) is waited for, and what its batch left
+// waiting is written after it: a batch that the last hand-over refused because
+// of it, or a single snapshot, too few for any hand-over but the last.
+class AtExitAfterTheRunningWriter : public HandOverTest,
+                                    public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(AtExitAfterTheRunningWriter, TheSnapshotsWaitingFollowIt) {
+  const std::int32_t lastIndex = GetParam();
   WriteFile(run.folder.Path() + "file", "");
   const std::string blockedFolder = run.folder.Path() + "file/KQV3/";
   shell::SetDataFolder(blockedFolder);
@@ -275,8 +232,8 @@ TEST_F(HandOverTest, AtExitTheRefusedBatchFollowsTheRunningWriter) {
   ASSERT_TRUE(WaitUntilQueued(app, 2));  // the started event and the writer's box
 
   shell::SetDataFolder(run.dataFolder);
-  LogRun::FillSamples(0, 4);
-  ASSERT_EQ(log::StartLogWrite(), log::lwBusy);
+  LogRun::FillSamples(0, lastIndex);
+  ASSERT_EQ(log::StartLogWrite(), lastIndex >= 2 ? log::lwBusy : log::lwTooFew);
 
   ::testing::internal::CaptureStderr();
   log::FinishLogAtExit();
@@ -284,9 +241,11 @@ TEST_F(HandOverTest, AtExitTheRefusedBatchFollowsTheRunningWriter) {
   EXPECT_THAT(errors, ::testing::HasSubstr("Error in file operation ReWrite: Not a directory\n" +
                                            blockedFile));
   EXPECT_EQ(log::LogFileName, run.dataFolder + "2026-12-13_14-03-09.txt");
-  EXPECT_EQ(RowMarks(log::LogFileName), Marks(0, 4));
+  EXPECT_EQ(RowMarks(log::LogFileName), Marks(0, lastIndex));
   EXPECT_FALSE(log::WriterBusy);
 }
+
+INSTANTIATE_TEST_SUITE_P(LastIndex, AtExitAfterTheRunningWriter, ::testing::Values(0, 4));
 
 TEST_F(HandOverTest, StatusTextsOfTheResults) {
   EXPECT_EQ(log::HandOverResultText(log::lwTooFew),

@@ -19,6 +19,7 @@ namespace {
 void ForgetLogState() {
   log::SampleBuffer.Records.fill({});
   log::SampleCount = 0;
+  log::SampleRuns.Clear();
   log::NextSampleTick = 0;
   log::NextFlushTick = 0;
   log::WriteCount = 0;
@@ -32,12 +33,7 @@ LogRun::LogRun() {
   platform::SetMonotonicSourceForTest([this] { return clockMs.load(); });
   platform::SetNowSourceForTest([this] { return platform::DateTime(nowDays.load()); });
   shell::SetDefaultSettings(shell::Settings);
-  shell::SetDataFolder(dataFolder);
-  link::EditInstrumentInfo([](link::TInstrumentInfo& info) {
-    info = {};
-    info.MainUnitName = "KQV3-400";
-    info.ModuleName = {"TM-4", "CS-1", "", "NW-2"};
-  });
+  SetLink(dataFolder, "KQV3-400", {"TM-4", "CS-1", "", "NW-2"});
   ForgetLogState();
   clockMs = kStartMs;
   log::InitLogWriter();
@@ -63,8 +59,19 @@ void LogRun::FillSamples(int first, int last) {
     link::TMeasurementRecord& record = log::SampleBuffer.Records[static_cast<std::size_t>(i)];
     record = ExampleRecord();
     record.DI1 = i;
+    log::SampleRuns.Note(i);
   }
   log::SampleCount = last;
+}
+
+void SetLink(const std::string& folder, const std::string& mainUnit,
+             const std::array<std::string, link::ModuleCount>& modules) {
+  shell::SetDataFolder(folder);
+  link::EditInstrumentInfo([&](link::TInstrumentInfo& info) {
+    info = {};
+    info.MainUnitName = mainUnit;
+    info.ModuleName = modules;
+  });
 }
 
 std::vector<int> RowMarks(const std::string& fileName) {

@@ -3,11 +3,13 @@
 // folder in a temporary folder, saving every 10 s, nothing sampled, no writer,
 // and the "too early" time already past.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "link/instrument_info.h"
 #include "log/temp_folder.h"
 #include "platform/date_time.h"
 
@@ -26,8 +28,8 @@ public:
 
   // CurrentRecord := the example's values with DI1 = `mark`, stamped now.
   void SetCurrent(int mark) const;
-  // SampleBuffer indices `first` to `last` := example rows with DI1 = index;
-  // SampleCount := `last`.
+  // SampleBuffer indices `first` to `last` := example rows with DI1 = index,
+  // taken on the link as it stands; SampleCount := `last`.
   static void FillSamples(int first, int last);
 
   std::atomic<std::int64_t> clockMs{kStartMs + 60'000};
@@ -35,6 +37,10 @@ public:
   TempFolder folder;
   const std::string dataFolder = folder.Path() + "Wenk Daltrex Service/KQV3/10.0.0.7/";
 };
+
+// The link as identification leaves it: the data folder and the instrument's names.
+void SetLink(const std::string& folder, const std::string& mainUnit,
+             const std::array<std::string, link::ModuleCount>& modules);
 
 // DI1 of each row of a measurement file, in file order.
 std::vector<int> RowMarks(const std::string& fileName);

@@ -56,6 +56,7 @@ TEST_F(WriterBoxTest, AFileThatCannotBeCreatedIsShownThenTheNextHandOverStartsAW
   LogRun::FillSamples(1, 3);
   ASSERT_EQ(log::StartLogWrite(), log::lwStarted);
   const std::string blockedFile = log::LogFileName;
+  shell::SetDataFolder(run.dataFolder);
   LogRun::FillSamples(0, 2);
 
   SeenBox seen;
@@ -68,7 +69,6 @@ TEST_F(WriterBoxTest, AFileThatCannotBeCreatedIsShownThenTheNextHandOverStartsAW
   ASSERT_TRUE(log::WaitForLogWriter(LogRun::kBoundMs));
   EXPECT_FALSE(log::WriterBusy);
 
-  shell::SetDataFolder(run.dataFolder);
   ASSERT_EQ(log::StartLogWrite(), log::lwStarted);
   ASSERT_TRUE(log::WaitForLogWriter(LogRun::kBoundMs));
   EXPECT_EQ(RowMarks(log::LogFileName), Marks(0, 2));

@@ -116,6 +116,11 @@ std::string InstrumentSimulator::DevicePath() const { return pty_ ? pty_->SlaveP
 
 void InstrumentSimulator::SetAddress(std::uint8_t address) { address_.store(address); }
 
+void InstrumentSimulator::SetKind(InstrumentKind kind) {
+  std::lock_guard lock(registersMutex_);
+  FillRegisters(kind, RegisterSpan());
+}
+
 float InstrumentSimulator::MainValue(std::size_t index) const {
   std::lock_guard lock(registersMutex_);
   return GetFloat(RegisterSpan(), static_cast<std::uint16_t>(kMainValueRegister + 2 * index));

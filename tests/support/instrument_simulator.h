@@ -63,6 +63,9 @@ class InstrumentSimulator {
   std::uint16_t Port() const;      // TCP: the listening port, else 0
   std::string DevicePath() const;  // RTU: the device the program opens, else empty
   void SetAddress(std::uint8_t address);
+  // From now on an instrument of `kind`, as a new simulator of that kind would
+  // be: every register is filled anew (main values back to the defaults, relays off).
+  void SetKind(InstrumentKind kind);
 
   float MainValue(std::size_t index) const;  // index 0 (V01) to 34 (AEN)
   void SetMainValue(std::size_t index, float value);
