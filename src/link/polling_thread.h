@@ -51,6 +51,7 @@ class PollingThread : public platform::Thread, protected InstrumentLink {
   bool ConnectAndIdentify();
   bool Identify();
   void RunLoop();
+  void RunTurns();
   void RunTurn();
   // Ends the link after an error: release, evDisconnected, then the line.
   void AbandonLink(const std::string& text);
