@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "link/link_events.h"
 #include "shell/settings.h"
 
 namespace kqvx::link {
@@ -17,8 +18,10 @@ TInstrumentInfo InstrumentInfo() {
 }
 
 void EditInstrumentInfo(const std::function<void(TInstrumentInfo&)>& edit) {
-  std::lock_guard guard(shell::SharedTextLock());
-  edit(info);
+  StoreForLink([&] {
+    std::lock_guard guard(shell::SharedTextLock());
+    edit(info);
+  });
 }
 
 }  // namespace kqvx::link

@@ -38,8 +38,10 @@ struct TInstrumentInfo {
 
 // A copy of the texts as they stand.
 TInstrumentInfo InstrumentInfo();
-// Changes the texts in one step. `edit` runs under shell::SharedTextLock(), so
-// it must not read DataFolder() or anything else guarded by that lock.
+// Changes the texts in one step; a polling thread whose link the window has
+// left behind changes nothing (StoreForLink). `edit` runs under
+// shell::SharedTextLock(), so it must not read DataFolder() or anything else
+// guarded by that lock.
 void EditInstrumentInfo(const std::function<void(TInstrumentInfo&)>& edit);
 
 }  // namespace kqvx::link

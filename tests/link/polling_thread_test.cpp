@@ -149,6 +149,25 @@ TEST_F(PollingTest, EndAskedForDuringIdentificationStopsItThere) {
   EXPECT_EQ(Count(shell::evReceiveResult), 0u);
 }
 
+// A thread whose link the window has left behind (a new link begun) stores no
+// instrument texts and no data folder, however its identification goes on.
+TEST_F(PollingTest, ASupersededThreadStoresNoInstrumentTexts) {
+  InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv3});
+  sim.InjectFault(Fault::Delay(300).ForRegister(1888));
+  const std::string folder = shell::DataFolder();
+  StartTcp();
+  ASSERT_TRUE(PumpUntil([&] { return !sim.Requests().empty(); }));
+  link::SupersedeLinks();
+  ASSERT_TRUE(WaitForLine("Running..."));
+  EXPECT_EQ(sim.Requests().size(), 5u) << "identification went on";
+  const link::TInstrumentInfo info = link::InstrumentInfo();
+  EXPECT_EQ(info.MainUnitName, "");
+  EXPECT_EQ(info.ModuleName[0], "");
+  EXPECT_EQ(info.FirmwareText, "");
+  EXPECT_EQ(info.NetIp, "");
+  EXPECT_EQ(shell::DataFolder(), folder);
+}
+
 // Once a newer link has begun, an old thread that ends its poll posts nothing
 // and announces no values, so nothing of it reaches the new link; its log
 // lines still come.
