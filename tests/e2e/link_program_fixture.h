@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,19 @@ using std::chrono::seconds;
 
 constexpr seconds kBound{15};
 const std::string kTitle = "Plant A";
+
+// For what nobody announces (a connect in the kernel's table, a file that
+// goes): `holds` is asked again every few milliseconds, within the bound.
+inline bool WaitFor(const std::function<bool()>& holds) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 // Presses `key` in `window` again until the process shows the box named
 // `boxName` (a key that comes before the window takes the keyboard is lost);
