@@ -25,6 +25,15 @@ using std::chrono::seconds;
 constexpr seconds kBound{15};
 const std::string kTitle = "Plant A";
 
+// Menu commands as a user types them (XTestInput::PressChords). A menu opened
+// by its access key comes with its first enabled item chosen. Connect! is the
+// Device menu's first item, enabled until a link is up; Disconnect! the next.
+const std::vector<std::vector<KeySym>> kConnectChords = {{XK_Alt_L, XK_d}, {XK_c}};
+const std::vector<std::vector<KeySym>> kDisconnectWhileConnectingChords = {
+    {XK_Alt_L, XK_d}, {XK_Down}, {XK_Return}};
+const std::vector<std::vector<KeySym>> kDisconnectWhileConnectedChords = {{XK_Alt_L, XK_d},
+                                                                          {XK_Return}};
+
 // For what nobody announces (a connect in the kernel's table, a file that
 // goes): `holds` is asked again every few milliseconds, within the bound.
 inline bool WaitFor(const std::function<bool()>& holds) {

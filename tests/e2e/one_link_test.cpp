@@ -21,22 +21,10 @@
 namespace kqvx::test {
 namespace {
 
-using Chords = std::vector<std::vector<KeySym>>;
-
 constexpr std::chrono::milliseconds kReplyDelay{450};
 constexpr std::uint8_t kWriteSingleCoil = 5;
-
-// A menu opened by its access key comes with its first enabled item chosen:
-// Connect! is disabled while a link is up, so Disconnect! is chosen then.
-const Chords kConnect = {{XK_Alt_L, XK_d}, {XK_c}};
-const Chords kDisconnectWhileConnected = {{XK_Alt_L, XK_d}, {XK_Return}};
-const Chords kSwitchRelay1 = {{XK_Alt_L, XK_r}, {XK_Return}};
-
-void Press(XTestInput& input, const Chords& chords) {
-  for (const std::vector<KeySym>& chord : chords) {
-    input.PressChord(chord);
-  }
-}
+// The relay menu opens on its first item, DO1.
+const std::vector<std::vector<KeySym>> kSwitchRelay1Chords = {{XK_Alt_L, XK_r}, {XK_Return}};
 
 std::size_t CoilWrites(const NumberedPeer::Requests& requests) {
   return static_cast<std::size_t>(
@@ -53,18 +41,18 @@ TEST_F(LinkProgramTest, ASecondConnectWhileTheFirstWaitsMakesNoSecondLink) {
   input.Focus(window);
 
   const std::size_t served = peer.Served().size();
-  ASSERT_TRUE(peer.WaitUntil([&](const auto& requests) { return requests.size() > served; },
-                             kBound));
-  Press(input, kDisconnectWhileConnected);  // the request's answer is still 0.45 s away
+  ASSERT_TRUE(
+      peer.WaitUntil([&](const auto& requests) { return requests.size() > served; }, kBound));
+  input.PressChords(kDisconnectWhileConnectedChords);  // the request's answer is still 0.45 s away
   ASSERT_NE(WaitForCaption("Disconnected..."), None) << program->Errors();
-  Press(input, kConnect);
-  Press(input, kConnect);
+  input.PressChords(kConnectChords);
+  input.PressChords(kConnectChords);
   ASSERT_NE(WaitForCaption(kTitle), None) << program->Errors();
 
   for (std::size_t sent = 1; sent <= 3; ++sent) {
-    Press(input, kSwitchRelay1);
-    ASSERT_TRUE(peer.WaitUntil([&](const auto& requests) { return CoilWrites(requests) >= sent; },
-                               kBound))
+    input.PressChords(kSwitchRelay1Chords);
+    ASSERT_TRUE(
+        peer.WaitUntil([&](const auto& requests) { return CoilWrites(requests) >= sent; }, kBound))
         << program->Errors();
   }
   const NumberedPeer::Requests requests = peer.Served();
@@ -74,7 +62,7 @@ TEST_F(LinkProgramTest, ASecondConnectWhileTheFirstWaitsMakesNoSecondLink) {
     }
   }
 
-  Press(input, kDisconnectWhileConnected);
+  input.PressChords(kDisconnectWhileConnectedChords);
   ASSERT_NE(WaitForCaption("Disconnected..."), None) << program->Errors();
   EXPECT_TRUE(WaitFor([&] { return peer.OpenNow() == 0; })) << "a connection still polls";
   EXPECT_EQ(peer.MostOpenAtOnce(), 1);

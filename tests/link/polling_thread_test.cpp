@@ -144,8 +144,9 @@ TEST_F(PollingTest, EndAskedForDuringIdentificationStopsItThere) {
   thread->Terminate();
   ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
   EXPECT_THAT(sim.Requests(), ElementsAre(ReceivedRequest{1, 4, 1888, 40}));
-  EXPECT_THAT(lines, ElementsAre("TCP Start...", "Connected... 127.0.0.1:" + std::to_string(sim.Port()),
-                                 "Running...", "Ending ModbusTCP..."));
+  EXPECT_THAT(lines,
+              ElementsAre("TCP Start...", "Connected... 127.0.0.1:" + std::to_string(sim.Port()),
+                          "Running...", "Ending ModbusTCP..."));
   EXPECT_EQ(Count(shell::evReceiveResult), 0u);
 }
 

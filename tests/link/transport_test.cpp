@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "link/reply_readers.h"
-#include "platform/fd_wait.h"
 #include "link/transport_fixture.h"
+#include "platform/fd_wait.h"
 
 namespace kqvx::test {
 namespace {

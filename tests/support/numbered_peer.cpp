@@ -57,7 +57,7 @@ struct NumberedPeer::Connection {
   SimFd client;
   int number;
   mutable bool closed = false;  // under the peer's mutex_, once seen
-  std::jthread server;  // last: it stops before the descriptor closes
+  std::jthread server;          // last: it stops before the descriptor closes
 };
 
 NumberedPeer::NumberedPeer(std::chrono::milliseconds replyDelay)
@@ -128,7 +128,8 @@ void NumberedPeer::Serve(const std::stop_token& stop, Connection& connection) {
   }
   const int fd = connection.client.Get();
   modbus_set_socket(context.get(), fd);
-  modbus_set_indication_timeout(context.get(), 0, static_cast<std::uint32_t>(kSlice.count() * 1000));
+  modbus_set_indication_timeout(context.get(), 0,
+                                static_cast<std::uint32_t>(kSlice.count() * 1000));
   std::array<std::uint8_t, MODBUS_TCP_MAX_ADU_LENGTH> query{};
   while (!stop.stop_requested()) {
     if (!WaitReadable(fd, static_cast<int>(kSlice.count()))) {

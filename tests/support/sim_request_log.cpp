@@ -7,8 +7,7 @@ ReceivedRequest ParseRequest(std::span<const std::uint8_t> query, int headerLeng
   const auto word = [&](int position) {
     return static_cast<std::uint16_t>(at(position) << 8 | at(position + 1));
   };
-  return {at(headerLength - 1), at(headerLength), word(headerLength + 1),
-          word(headerLength + 3)};
+  return {at(headerLength - 1), at(headerLength), word(headerLength + 1), word(headerLength + 3)};
 }
 
 void RequestLog::Add(const ReceivedRequest& request, const std::optional<Fault>& fault) {
