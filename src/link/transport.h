@@ -37,6 +37,8 @@ class Transport {
   virtual void Receive() = 0;
   // Reads and drops input left over from earlier replies.
   virtual void DropInput() = 0;
+  // Each of the three throws platform::WaitEnded once the thread is told to
+  // end: the exchange is given up at that moment, and no result is posted.
   virtual bool IsRtu() const = 0;
 
   // Where data byte k (from 0) and the function code stand in this framing.
