@@ -25,6 +25,10 @@ class Transport {
   Transport(const Transport&) = delete;
   Transport& operator=(const Transport&) = delete;
 
+  // Send, Receive and DropInput throw platform::WaitEnded once the thread is
+  // told to end: the exchange is given up at that moment, and no result is
+  // posted for it.
+
   // Sends one request, posts evSendResult with its code and moves RequestId on,
   // also when nothing could be sent. With `echo` the request's bytes go to the
   // log as text, sent or not.
@@ -37,8 +41,6 @@ class Transport {
   virtual void Receive() = 0;
   // Reads and drops input left over from earlier replies.
   virtual void DropInput() = 0;
-  // Each of the three throws platform::WaitEnded once the thread is told to
-  // end: the exchange is given up at that moment, and no result is posted.
   virtual bool IsRtu() const = 0;
 
   // Where data byte k (from 0) and the function code stand in this framing.
