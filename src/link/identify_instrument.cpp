@@ -56,8 +56,11 @@ bool Contains(std::string_view text, std::string_view part) {
 
 void PostKind(TInstrumentKind kind) { PostLinkEvent(shell::evInstrumentKind, kind); }
 
+// The folder is shared with the window and the log writer: a thread whose
+// link the window has left behind must not change it.
 void SetInstrumentFolder(InstrumentLink& link, std::string_view typeText) {
-  shell::SetDataFolder(InstrumentDataFolder(typeText, link.LinkFolderName()));
+  const std::string folder = InstrumentDataFolder(typeText, link.LinkFolderName());
+  StoreForLink([&] { shell::SetDataFolder(folder); });
 }
 
 // Each relay presence register's low byte: 1 when the output exists.

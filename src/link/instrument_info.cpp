@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "link/link_events.h"
 #include "shell/settings.h"
 
 namespace kqvx::link {
@@ -22,8 +23,10 @@ bool HasInstrumentNames(const TInstrumentInfo& names) {
 }
 
 void EditInstrumentInfo(const std::function<void(TInstrumentInfo&)>& edit) {
-  std::lock_guard guard(shell::SharedTextLock());
-  edit(info);
+  StoreForLink([&] {
+    std::lock_guard guard(shell::SharedTextLock());
+    edit(info);
+  });
 }
 
 }  // namespace kqvx::link

@@ -41,8 +41,10 @@ TInstrumentInfo InstrumentInfo();
 // True when the main-unit and module names are those of `names`; compared
 // under the lock, nothing copied.
 bool HasInstrumentNames(const TInstrumentInfo& names);
-// Changes the texts in one step. `edit` runs under shell::SharedTextLock(), so
-// it must not read DataFolder() or anything else guarded by that lock.
+// Changes the texts in one step; a polling thread whose link the window has
+// left behind changes nothing (StoreForLink). `edit` runs under
+// shell::SharedTextLock(), so it must not read DataFolder() or anything else
+// guarded by that lock.
 void EditInstrumentInfo(const std::function<void(TInstrumentInfo&)>& edit);
 
 }  // namespace kqvx::link

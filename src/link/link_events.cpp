@@ -28,16 +28,23 @@ std::uint64_t CurrentLink() {
 void BelongToLink(std::uint64_t link) { threadLink = link; }
 
 void PostLinkEvent(std::int64_t code, std::int64_t arg, const std::function<void()>& store) {
-  // Held while posting: an event that passed the test is queued before the
+  // Posted under the lock: an event that passed the test is queued before the
   // next link begins, and so is handled before anything of that link.
+  StoreForLink([&] {
+    if (store) {
+      store();
+    }
+    shell::PostDeviceEvent(code, arg);
+  });
+}
+
+// The test and the store under one lock: a link begun after the test waits
+// until the store is done, and one begun before it sees none.
+void StoreForLink(const std::function<void()>& store) {
   std::lock_guard guard(linkLock);
-  if (threadLink != kNoLink && threadLink != currentLink) {
-    return;
-  }
-  if (store) {
+  if (threadLink == kNoLink || threadLink == currentLink) {
     store();
   }
-  shell::PostDeviceEvent(code, arg);
 }
 
 }  // namespace kqvx::link

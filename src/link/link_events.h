@@ -6,8 +6,9 @@
 // nobody can cut short) and must not change what the window shows of the new
 // link: its late evConnected, evDisconnected or error results would put the
 // live link into the wrong state or count towards its loss. So from the moment
-// the window begins a link, whatever a thread of an earlier link still posts,
-// and the values it announces with it, are dropped. Its log lines still come.
+// the window begins a link, whatever a thread of an earlier link still posts or
+// stores (values, instrument texts, the data folder) is dropped. Its log lines
+// still come.
 
 #include <cstdint>
 #include <functional>
@@ -26,5 +27,8 @@ void BelongToLink(std::uint64_t link);
 // the window, as one step: either both happen before the next link begins,
 // or neither does.
 void PostLinkEvent(std::int64_t code, std::int64_t arg, const std::function<void()>& store = {});
+// Runs `store` (shared data that the link writes without announcing it, such
+// as the data folder) in the same way: only while the link is current.
+void StoreForLink(const std::function<void()>& store);
 
 }  // namespace kqvx::link

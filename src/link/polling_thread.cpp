@@ -8,6 +8,7 @@
 #include "link/poll_instrument.h"
 #include "link/run_command.h"
 #include "platform/clock.h"
+#include "platform/fd_wait.h"
 #include "platform/guarded_call.h"
 #include "shell/comm_log.h"
 #include "shell/device_event.h"
@@ -58,15 +59,18 @@ bool PollingThread::ConnectAndIdentify() {
 }
 
 // Only an error raised here ends the thread: failed replies travel as codes.
+// The end request stops identification at the exchange under way; the loop
+// then finds the terminate flag set and runs no turn.
 bool PollingThread::Identify() {
   try {
     DropStrayInput();
     IdentifyInstrument(*this);
-    return true;
+  } catch (const platform::WaitEnded&) {
   } catch (...) {
     AbandonLink("Initialization error:" + IntToText(ConnectionError()));
     return false;
   }
+  return true;
 }
 
 // The steps report failures as codes and raise nothing of their own; anything
@@ -77,13 +81,21 @@ void PollingThread::RunLoop() {
     LogLine("Running...");
     PostEvent(shell::evConnected);
     PostEvent(shell::evShowMainUnit);
-    while (!Terminated()) {
-      RunTurn();
-    }
+    RunTurns();
     LogLine("Ending Modbus" + std::string(LinkName()) + "...");
     ReleaseConnection();
   } catch (...) {
     AbandonLink("Polling error: " + platform::CurrentExceptionText());
+  }
+}
+
+// The end request gives up the exchange under way, and with it the turn.
+void PollingThread::RunTurns() {
+  try {
+    while (!Terminated()) {
+      RunTurn();
+    }
+  } catch (const platform::WaitEnded&) {
   }
 }
 

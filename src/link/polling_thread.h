@@ -1,8 +1,10 @@
 #pragma once
 // The one procedure of both polling threads: connect, identify, then a loop
 // that takes the window's commands and polls when a poll is due, until the
-// terminate flag is set. The transports differ only in the steps below that
-// each thread class supplies.
+// terminate flag is set. Told to end, the thread gives up the exchange under
+// way at once (its socket or port watches the end descriptor), so it lets go
+// of its connection within moments. The transports differ only in the steps
+// below that each thread class supplies.
 //
 // The thread reports by device events and by log lines that it hands to the
 // GUI thread (ShowStatus); it never touches a window control.
@@ -51,6 +53,7 @@ class PollingThread : public platform::Thread, protected InstrumentLink {
   bool ConnectAndIdentify();
   bool Identify();
   void RunLoop();
+  void RunTurns();
   void RunTurn();
   // Ends the link after an error: release, evDisconnected, then the line.
   void AbandonLink(const std::string& text);

@@ -8,7 +8,6 @@
 #include "link/deadline.h"
 #include "link/modbus_frames.h"
 #include "link/reply_match.h"
-#include "platform/clock.h"
 
 namespace kqvx::link {
 namespace {
@@ -75,7 +74,7 @@ RtuTransport::Gathered RtuTransport::GatherReply() {
       std::copy_n(packet.begin(), kept, room.begin() + static_cast<std::ptrdiff_t>(arrived));
     }
     arrived += packet.size();
-    platform::SleepMs(kEndOfReplyGapMs);
+    port_.Pause(kEndOfReplyGapMs);
   }
   return {arrived, port_.LastError()};
 }

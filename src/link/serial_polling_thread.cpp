@@ -4,7 +4,7 @@
 #include "link/link_events.h"
 #include "link/num_text.h"
 #include "link/serial_line_text.h"
-#include "platform/clock.h"
+#include "platform/fd_wait.h"
 #include "shell/device_event.h"
 #include "shell/settings.h"
 
@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint32_t kSettleMs = 200;
 
 }  // namespace
+
+TSerialTh::TSerialTh() : port_(TerminateFd()) {}
 
 Transport& TSerialTh::LinkTransport() { return *transport_; }
 
@@ -33,7 +35,8 @@ int TSerialTh::OpenConnection() {
   LogLine("RTU Start...");
   const int error = port_.Configure(settings.BaudRate, settings.DataBits, settings.Parity,
                                     settings.StopBitsCode, false, false);
-  platform::SleepMs(kSettleMs);
+  // Cut short by the end request: the next wait then gives up at once.
+  platform::SleepUnlessEnded(kSettleMs, TerminateFd());
   PostLinkEvent(shell::evInstrumentKind, ikUnknown);
   return error;
 }

@@ -16,7 +16,7 @@ namespace kqvx::link {
 
 class TSerialTh : public PollingThread {
  public:
-  TSerialTh() = default;
+  TSerialTh();
 
  protected:
   Transport& LinkTransport() override;

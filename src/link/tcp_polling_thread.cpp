@@ -19,7 +19,7 @@ constexpr int kStrayWaitMs = 50;
 }  // namespace
 
 TClntTcpTh::TClntTcpTh(std::string host, std::string port)
-    : FHost(std::move(host)), FPort(std::move(port)) {}
+    : FHost(std::move(host)), FPort(std::move(port)), socket_(TerminateFd()) {}
 
 Transport& TClntTcpTh::LinkTransport() { return *transport_; }
 
@@ -37,7 +37,7 @@ int TClntTcpTh::OpenConnection() {
   socket_.SetLingerZero();
   LogLine("TCP Start...");
   PostLinkEvent(shell::evInstrumentKind, ikUnknown);
-  return socket_.Connect(FHost, FPort, TerminateFd());
+  return socket_.Connect(FHost, FPort);
 }
 
 std::string TClntTcpTh::ConnectionLine() const { return "Connected... " + FHost + ":" + FPort; }

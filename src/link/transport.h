@@ -25,6 +25,10 @@ class Transport {
   Transport(const Transport&) = delete;
   Transport& operator=(const Transport&) = delete;
 
+  // Send, Receive and DropInput throw platform::WaitEnded once the thread is
+  // told to end: the exchange is given up at that moment, and no result is
+  // posted for it.
+
   // Sends one request, posts evSendResult with its code and moves RequestId on,
   // also when nothing could be sent. With `echo` the request's bytes go to the
   // log as text, sent or not.

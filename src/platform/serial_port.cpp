@@ -65,9 +65,19 @@ int SerialPort::ConfigureLine(const LineSettings& line) {
   return RetryOnEintr([&] { return ::tcsetattr(fd_.Get(), TCSANOW, &tio); }) == 0 ? 0 : errno;
 }
 
-bool SerialPort::WaitReadable(int ms) { return WaitForFd(fd_.Get(), POLLIN, ms, lastError_); }
+bool SerialPort::WaitReadable(int ms) { return Await(POLLIN, ms); }
 
-bool SerialPort::WaitWritable(int ms) { return WaitForFd(fd_.Get(), POLLOUT, ms, lastError_); }
+bool SerialPort::WaitWritable(int ms) { return Await(POLLOUT, ms); }
+
+bool SerialPort::Await(short events, int ms) {
+  return WaitForFd(fd_.Get(), events, ms, lastError_, endFd_);
+}
+
+void SerialPort::Pause(std::uint32_t ms) {
+  if (!SleepUnlessEnded(ms, endFd_)) {
+    throw WaitEnded();
+  }
+}
 
 int SerialPort::WaitingBytes() {
   int count = 0;

@@ -24,7 +24,10 @@ namespace kqvx::platform {
 
 class SerialPort {
 public:
-  SerialPort() = default;
+  // Every wait of the port also watches `endFd` (unless -1), the descriptor
+  // that turns readable once the port's thread is told to end: the wait then
+  // throws WaitEnded.
+  explicit SerialPort(int endFd = -1) : endFd_(endFd) {}
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
   virtual ~SerialPort() = default;
@@ -41,7 +44,8 @@ public:
   int Configure(int baud, int dataBits, char parity, int stopBitsCode, bool softFlow,
                 bool hardFlow);
 
-  // True once input is waiting (or the line failed), within `ms`.
+  // True once input is waiting (or the line failed), within `ms`. Throws
+  // WaitEnded once the thread is told to end, as every wait below.
   virtual bool WaitReadable(int ms);
   // True once the line can take output (or failed), within `ms`.
   virtual bool WaitWritable(int ms);
@@ -54,6 +58,8 @@ public:
   virtual int Write(std::span<const std::uint8_t> bytes);
   // Reads and drops one packet of input, waiting at most `waitMs` for it.
   void DropInput(int waitMs) { ReadPacket(waitMs); }
+  // Lets `ms` pass, as between the packets of one reply.
+  void Pause(std::uint32_t ms);
 
   // The device path of the last Open, with "COMn" resolved.
   const std::string& DevicePath() const { return devicePath_; }
@@ -64,7 +70,9 @@ public:
 private:
   int OpenDevice();
   int ConfigureLine(const LineSettings& line);
+  bool Await(short events, int ms);
 
+  int endFd_;
   // Declared in the order of taking, so that they are released in reverse.
   LockFile lock_;
   UniqueFd fd_;

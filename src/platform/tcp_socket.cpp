@@ -24,7 +24,7 @@ ssize_t SendNoSignal(int fd, const void* data, std::size_t size) {
 
 }  // namespace
 
-int TcpSocket::Connect(const std::string& host, const std::string& port, int endFd) {
+int TcpSocket::Connect(const std::string& host, const std::string& port) {
   Close();
   const std::optional<std::uint16_t> portNumber = TcpPortNumber(port);
   if (!portNumber) {
@@ -46,7 +46,7 @@ int TcpSocket::Connect(const std::string& host, const std::string& port, int end
   // A name may stand for several addresses (IPv6 and IPv4): the first that
   // answers wins, and the last failure is the one reported.
   for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
-    lastError_ = ConnectTo(*address, endFd);
+    lastError_ = ConnectTo(*address);
     if (lastError_ == 0 || lastError_ == kEnded) {
       break;
     }
@@ -54,9 +54,9 @@ int TcpSocket::Connect(const std::string& host, const std::string& port, int end
   return lastError_;
 }
 
-// The connect runs without blocking, so that its wait can watch `endFd` too;
-// the connected socket blocks again, as the reads and writes expect.
-int TcpSocket::ConnectTo(const addrinfo& address, int endFd) {
+// The connect runs without blocking, so that its wait can watch the end
+// descriptor too; the connected socket blocks again, as the reads and writes expect.
+int TcpSocket::ConnectTo(const addrinfo& address) {
   fd_.Reset(::socket(address.ai_family, address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
                      address.ai_protocol));
   if (!fd_.Valid()) {
@@ -67,7 +67,7 @@ int TcpSocket::ConnectTo(const addrinfo& address, int endFd) {
   }
   int error = 0;
   if (::connect(fd_.Get(), address.ai_addr, address.ai_addrlen) != 0) {
-    error = errno == EINPROGRESS || errno == EINTR ? AwaitConnect(endFd) : errno;
+    error = errno == EINPROGRESS || errno == EINTR ? AwaitConnect() : errno;
   }
   const int flags = ::fcntl(fd_.Get(), F_GETFL);
   if (error == 0 && (flags < 0 || ::fcntl(fd_.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)) {
@@ -81,16 +81,16 @@ int TcpSocket::ConnectTo(const addrinfo& address, int endFd) {
 
 // The connect goes on in the background; its outcome shows once the socket is
 // writable, after the system's own time-out at the latest.
-int TcpSocket::AwaitConnect(int endFd) {
-  std::array<pollfd, 2> entries{{{fd_.Get(), POLLOUT, 0}, {endFd, POLLIN, 0}}};
-  // An entry of -1 is left out.
-  if (RetryOnEintr([&] { return ::poll(entries.data(), entries.size(), -1); }) < 0) {
-    return errno;
-  }
-  if (entries[1].revents != 0) {
-    return kEnded;
-  }
+int TcpSocket::AwaitConnect() {
   int error = 0;
+  switch (WaitForFdOrEnd(fd_.Get(), POLLOUT, -1, error, endFd_)) {
+    case WaitResult::kEnded:
+      return kEnded;
+    case WaitResult::kTimedOut:
+      return error;  // the wait itself failed
+    case WaitResult::kReady:
+      break;
+  }
   socklen_t size = sizeof error;
   if (::getsockopt(fd_.Get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
     return errno;
@@ -108,9 +108,13 @@ int TcpSocket::ApplyLinger() {
   return ::setsockopt(fd_.Get(), SOL_SOCKET, SO_LINGER, &option, sizeof option) == 0 ? 0 : errno;
 }
 
-bool TcpSocket::WaitWritable(int ms) { return WaitForFd(fd_.Get(), POLLOUT, ms, lastError_); }
+bool TcpSocket::WaitWritable(int ms) { return Await(POLLOUT, ms); }
 
-bool TcpSocket::WaitReadable(int ms) { return WaitForFd(fd_.Get(), POLLIN, ms, lastError_); }
+bool TcpSocket::WaitReadable(int ms) { return Await(POLLIN, ms); }
+
+bool TcpSocket::Await(short events, int ms) {
+  return WaitForFd(fd_.Get(), events, ms, lastError_, endFd_);
+}
 
 int TcpSocket::Send(std::span<const std::uint8_t> bytes) {
   lastError_ = WriteAll(fd_.Get(), bytes, SendNoSignal);

@@ -20,7 +20,10 @@ namespace kqvx::platform {
 
 class TcpSocket {
 public:
-  TcpSocket() = default;
+  // Every wait of the socket also watches `endFd` (unless -1), the descriptor
+  // that turns readable once the socket's thread is told to end: the connect
+  // then gives up with kEnded, and the other waits throw WaitEnded.
+  explicit TcpSocket(int endFd = -1) : endFd_(endFd) {}
   TcpSocket(const TcpSocket&) = delete;
   TcpSocket& operator=(const TcpSocket&) = delete;
   virtual ~TcpSocket() = default;
@@ -37,18 +40,20 @@ public:
   static constexpr int kEnded = ECANCELED;
 
   // Resolves `host` and `port` and connects, blocking for as long as the
-  // system's own connect time-out allows, unless `endFd` (when not -1) becomes
+  // system's own connect time-out allows, unless the end descriptor becomes
   // readable first: then it gives up with kEnded. Closes an earlier connection
   // first. Returns the error number (0 when connected).
-  int Connect(const std::string& host, const std::string& port, int endFd = -1);
+  int Connect(const std::string& host, const std::string& port);
   // Linger on with 0 s, now and for later connections: closing resets the
   // connection and drops unsent data instead of lingering in the background.
   void SetLingerZero();
 
   // True once the socket can be written (or has failed), within `ms`.
+  // Throws WaitEnded once the thread is told to end.
   virtual bool WaitWritable(int ms);
   // True once the socket can be read, has failed or was closed by the peer,
-  // within `ms`; the following read then reports the failure.
+  // within `ms`; the following read then reports the failure. Throws
+  // WaitEnded once the thread is told to end.
   virtual bool WaitReadable(int ms);
 
   // Sends all of `bytes`; a closed peer gives an error number, never SIGPIPE.
@@ -59,17 +64,19 @@ public:
   // the connection (LastError() kPeerClosed), -1 on an error.
   virtual int ReadOnce(std::span<std::uint8_t> buffer);
   // Reads and drops up to `maxBytes` waiting bytes, waiting at most `waitMs`
-  // for the first of them.
+  // for the first of them (through WaitReadable).
   void DrainInput(std::size_t maxBytes, int waitMs);
 
   virtual int LastError() const { return lastError_; }
   void Close() { fd_.Reset(); }
 
 private:
-  int ConnectTo(const addrinfo& address, int endFd);
-  int AwaitConnect(int endFd);
+  int ConnectTo(const addrinfo& address);
+  int AwaitConnect();
   int ApplyLinger();
+  bool Await(short events, int ms);
 
+  int endFd_;
   UniqueFd fd_;
   bool lingerZero_ = false;
   int lastError_ = 0;

@@ -55,8 +55,8 @@ protected:
   // Runs `fn` on the GUI thread and waits until it has run. Returns false,
   // without running it, once the application is shutting down.
   bool Synchronize(const std::function<void()>& fn);
-  // Readable once Terminate() has been called, so that a blocking wait of the
-  // body (a connect) can watch it beside its own descriptor; -1 when the
+  // Readable once Terminate() has been called, so that every blocking wait of
+  // the body can watch it beside its own descriptor (fd_wait.h); -1 when the
   // system gave no descriptor, and then only the flag tells.
   int TerminateFd() const { return terminateFd_.Get(); }
 

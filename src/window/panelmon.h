@@ -242,9 +242,14 @@ class TWenkKQVx : public platform::gui::Form {
   Label& ModuleLabel(int slot) const;
   // The polling thread of the mode in use.
   std::shared_ptr<link::PollingThread>& ModeThread();
+  // Starts a polling thread of the mode, unless one runs or a connect is under
+  // way; true when it did.
+  bool Connect();
   // Waits, while handling messages, until an earlier thread of the mode has
   // released its connection.
   void WaitForEndingThread();
+  // Stops the restore countdown and starts the error count again from 0.
+  void EndRestoreCountdown();
   void DeclareLinkLost();
   // The lost state: title and caption, the log line, the countdown from the start.
   void EnterLostState();
@@ -255,6 +260,10 @@ class TWenkKQVx : public platform::gui::Form {
 
   // The thread of the mode that was told to end and may still hold its connection.
   std::shared_ptr<link::PollingThread> endingThread_;
+  // While Connect() waits for the ending thread; a disconnect meanwhile drops
+  // the connect.
+  bool connecting_ = false;
+  bool connectDropped_ = false;
   // Set by the countdown's connect until that link is disconnected or fails.
   bool restoreAttempt_ = false;
   bool closeQueryRunning_ = false;

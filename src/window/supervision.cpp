@@ -1,6 +1,7 @@
 // Connecting, disconnecting, counting link errors, and restoring a lost link.
 
 #include <string>
+#include <utility>
 
 #include "link/link_events.h"
 #include "link/pending_command.h"
@@ -27,14 +28,17 @@ constexpr std::int32_t kLostAfter = 9;
 constexpr std::int32_t kRestoreSeconds = 91;
 constexpr std::uint32_t kErrorPauseMs = 100;
 constexpr std::uint32_t kLostPauseMs = 50;
-// The longest exchange of an ending thread: an RTU reply gathered at 9600 baud
-// after its time-out, with room to spare.
+// How long a connect waits for the thread it replaces. Told to end, a thread
+// gives up its exchange at once; only a host name that takes long to resolve
+// can hold it longer, and it then posts nothing that reaches the window.
 constexpr std::int64_t kEndingThreadBoundMs = 5000;
 // A thread that has posted its own evDisconnected has only its last log line left.
 constexpr std::int64_t kSelfEndBoundMs = 1000;
 
 // Waits at most `boundMs` for `thread` to end, handling messages meanwhile (its
-// log lines need the GUI thread); then handles what it posted last. True when it ended.
+// log lines need the GUI thread); then handles what it posted last. True when
+// it ended. The caller holds its own reference: whatever the handled messages
+// do, the thread outlives the wait.
 bool WaitForThreadEnd(const platform::Thread& thread, std::int64_t boundMs) {
   Application& application = Application::Instance();
   const std::int64_t deadline = platform::MonotonicMs() + boundMs;
@@ -51,43 +55,57 @@ std::shared_ptr<link::PollingThread>& TWenkKQVx::ModeThread() {
   return shell::Settings.RtuMode ? SerialThread : TcpThread;
 }
 
-void TWenkKQVx::ConnectMNClick() {
-  std::shared_ptr<link::PollingThread>& thread = ModeThread();
-  if (thread && !thread->Terminated()) {
-    return;  // one polling thread at a time
+void TWenkKQVx::ConnectMNClick() { Connect(); }
+
+// One polling thread at a time: while one runs or a connect is under way (it
+// handles messages while it waits, so a second request can come inside it),
+// a request does nothing. A connect asked for during the countdown ends it.
+bool TWenkKQVx::Connect() {
+  const std::shared_ptr<link::PollingThread>& current = ModeThread();
+  if (connecting_ || (current && !current->Terminated())) {
+    return false;
   }
-  if (thread) {
-    endingThread_ = thread;  // it failed by itself and may still be ending
+  EndRestoreCountdown();
+  if (current) {
+    endingThread_ = std::move(ModeThread());  // it failed by itself and may still be ending
   }
   // From here on, nothing that an older thread still posts reaches the window;
   // what it posted before is handled during the wait.
   link::SupersedeLinks();
+  connecting_ = true;
+  connectDropped_ = false;
   WaitForEndingThread();
+  connecting_ = false;
+  if (connectDropped_) {
+    return false;
+  }
+  // The late results of the old link, handled during the wait, count for nothing.
+  CommErrorCount = 0;
   // A command left from before belongs to no link the user has now asked for:
   // a relay must not switch on a connection made long after the click.
   link::DropCommand();
   if (shell::Settings.RtuMode) {
-    thread = platform::Thread::Create<link::TSerialTh>();
+    SerialThread = platform::Thread::Create<link::TSerialTh>();
   } else {
-    thread = platform::Thread::Create<link::TClntTcpTh>(adre->Text(), prte->Text());
+    TcpThread = platform::Thread::Create<link::TClntTcpTh>(adre->Text(), prte->Text());
   }
+  return true;
 }
 
-// The old thread finishes its exchange before it lets go of its socket or
-// serial port (and its lock file); the new one starts only after that, and
-// after what the old one posted before it was superseded has been handled. A
-// connect of the old one gives up at once; should it still outlast the wait
-// (a name that takes long to resolve), nothing it posts reaches the window.
+// The old thread finishes before it lets go of its socket or serial port (and
+// its lock file); the new one starts only after that, and after what the old
+// one posted before it was superseded has been handled.
 void TWenkKQVx::WaitForEndingThread() {
-  if (endingThread_) {
-    WaitForThreadEnd(*endingThread_, kEndingThreadBoundMs);
-    endingThread_.reset();
+  if (const std::shared_ptr<link::PollingThread> ending = std::exchange(endingThread_, nullptr)) {
+    WaitForThreadEnd(*ending, kEndingThreadBoundMs);
   }
 }
 
+// Whatever polls stops: the running thread, and a connect under way starts none.
 void TWenkKQVx::DisconnectMNClick() {
   std::shared_ptr<link::PollingThread>& thread = ModeThread();
   restoreAttempt_ = false;
+  connectDropped_ = connecting_;
   if (!thread) {
     return;
   }
@@ -126,6 +144,9 @@ void TWenkKQVx::DeclareLinkLost() {
   DisconnectMNClick();
   platform::SleepMs(kLostPauseMs);
   Application::Instance().ProcessMessages();
+  if (ModeThread()) {
+    return;  // the user has connected meanwhile: that link stands
+  }
   CommErrorCount = kLostAfter + 1;
   EnterLostState();
 }
@@ -144,13 +165,17 @@ void TWenkKQVx::restoretimerTimer() {
   shell::PostDeviceEvent(shell::evRestoreCountdown, RestoreCountdown);
   if (RestoreCountdown < 0) {
     AddLog("Re-Connecting.");
-    CommErrorCount = 0;
-    const bool linkUp = ModeThread() && !ModeThread()->Terminated();
-    ConnectMNClick();
-    restoreAttempt_ = !linkUp;
-    CommErrorCount = 0;
-    restoretimer->SetEnabled(false);
+    EndRestoreCountdown();
+    restoreAttempt_ = Connect();
   }
+}
+
+// The timer stops and the count starts again, so that the new link's first
+// error is not taken for the eleventh; no restore attempt is running then.
+void TWenkKQVx::EndRestoreCountdown() {
+  restoretimer->SetEnabled(false);
+  CommErrorCount = 0;
+  restoreAttempt_ = false;
 }
 
 // A thread that ends by itself leaves its reference in place; when it was the

@@ -12,11 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link_program_fixture.h"
@@ -44,19 +42,6 @@ std::vector<std::string> WaitingConnects(std::uint16_t port) {
     }
   }
   return waiting;
-}
-
-// The kernel tells no one when a connect begins or ends: the table is read
-// again every few milliseconds, within the bound.
-bool WaitFor(const std::function<bool()>& holds) {
-  const auto deadline = std::chrono::steady_clock::now() + kBound;
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 TEST_F(LinkProgramTest, AnAbandonedConnectGivesUpAndTheNextLinkStaysUp) {

@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,11 +25,34 @@ using std::chrono::seconds;
 constexpr seconds kBound{15};
 const std::string kTitle = "Plant A";
 
-// F10 opens the menu bar's first menu, Device; the arrow keys move over its
-// enabled items only: Connect! (enabled until a link is up), Disconnect!, ...
+// Menu commands sent to one window (XClient::PressKeys). F10 opens the menu
+// bar's first menu, Device; the arrow keys move over its enabled items only:
+// Connect! (enabled until a link is up), Disconnect!, ...
 const std::vector<KeySym> kConnectKeys = {XK_F10, XK_Down, XK_Return};
 const std::vector<KeySym> kDisconnectWhileConnectingKeys = {XK_F10, XK_Down, XK_Down, XK_Return};
 const std::vector<KeySym> kDisconnectWhileConnectedKeys = kConnectKeys;
+
+// Menu commands as a user types them (XTestInput::PressChords). A menu opened
+// by its access key comes with its first enabled item chosen. Connect! is the
+// Device menu's first item, enabled until a link is up; Disconnect! the next.
+const std::vector<std::vector<KeySym>> kConnectChords = {{XK_Alt_L, XK_d}, {XK_c}};
+const std::vector<std::vector<KeySym>> kDisconnectWhileConnectingChords = {
+    {XK_Alt_L, XK_d}, {XK_Down}, {XK_Return}};
+const std::vector<std::vector<KeySym>> kDisconnectWhileConnectedChords = {{XK_Alt_L, XK_d},
+                                                                          {XK_Return}};
+
+// For what nobody announces (a connect in the kernel's table, a file that
+// goes): `holds` is asked again every few milliseconds, within the bound.
+inline bool WaitFor(const std::function<bool()>& holds) {
+  const auto deadline = std::chrono::steady_clock::now() + kBound;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 // Presses `key` in `window` again until the process shows the box named
 // `boxName` (a key that comes before the window takes the keyboard is lost);

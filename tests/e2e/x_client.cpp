@@ -92,10 +92,21 @@ std::optional<std::string> XClient::NameOf(::Window window) {
 
 bool XClient::WaitForIconName(::Window window, const std::function<bool(const std::string&)>& fits,
                               std::chrono::milliseconds bound) {
+  return WaitForText(window, XA_WM_ICON_NAME, fits, bound);
+}
+
+bool XClient::WaitForName(::Window window, const std::function<bool(const std::string&)>& fits,
+                          std::chrono::milliseconds bound) {
+  return WaitForText(window, XA_WM_NAME, fits, bound);
+}
+
+bool XClient::WaitForText(::Window window, Atom property,
+                          const std::function<bool(const std::string&)>& fits,
+                          std::chrono::milliseconds bound) {
   return WaitUntil(
       [&] {
-        const std::optional<std::string> name = TextProperty(window, XA_WM_ICON_NAME);
-        return name && fits(*name);
+        const std::optional<std::string> text = TextProperty(window, property);
+        return text && fits(*text);
       },
       DeadlineAfter(bound));
 }

@@ -45,6 +45,9 @@ class XClient {
   // VisibleWindows or WaitForWindow, so that its changes wake the wait.
   bool WaitForIconName(::Window window, const std::function<bool(const std::string&)>& fits,
                        std::chrono::milliseconds bound);
+  // The same for the window's title (its caption).
+  bool WaitForName(::Window window, const std::function<bool(const std::string&)>& fits,
+                   std::chrono::milliseconds bound);
 
   // WM_DELETE_WINDOW, as a window manager sends it when the user closes the window.
   void AskToClose(::Window window);
@@ -69,6 +72,9 @@ class XClient {
 
   std::optional<::Window> FindWindow(pid_t pid, const std::optional<std::string>& name);
   std::optional<std::string> TextProperty(::Window window, Atom property);
+  bool WaitForText(::Window window, Atom property,
+                   const std::function<bool(const std::string&)>& fits,
+                   std::chrono::milliseconds bound);
   std::optional<long> PidOf(::Window window);
   std::optional<std::string> PrimarySelection(Deadline deadline);
   // Handles the events that come until `found` holds; false at the deadline.

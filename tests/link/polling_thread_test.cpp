@@ -11,6 +11,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "link/instrument_info.h"
 #include "link/link_events.h"
 #include "link/polling_fixture.h"
 #include "link/serial_polling_thread.h"
@@ -115,7 +116,9 @@ TEST_F(PollingTest, ErrorInsideThePollLoopEndsTheLinkInTheOpen) {
               ElementsAre(DeviceEvent{70, 0}, DeviceEvent{70, 0}));
 }
 
-TEST_F(PollingTest, EndAskedForDuringAPollComesAfterThePoll) {
+// The end asked for while a reply is awaited gives up the poll there: no
+// result of the abandoned receive, no values, no further request.
+TEST_F(PollingTest, EndAskedForDuringAPollGivesUpThePoll) {
   InstrumentSimulator& sim = FaultTheSecondPoll(InstrumentKind::kKqv1, 400,
                                                 Fault::Delay(300).ForRegister(kMainValueRegister));
   sim.ClearRequests();
@@ -124,12 +127,46 @@ TEST_F(PollingTest, EndAskedForDuringAPollComesAfterThePoll) {
   const std::size_t pollsBefore = polls.size();
   ASSERT_TRUE(WaitForEvent(shell::evDisconnected));
   ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
-  EXPECT_EQ(polls.size(), pollsBefore + 1) << "the poll under way runs to its end";
-  const std::vector<DeviceEvent> significant = Significant();
-  EXPECT_THAT(std::vector(significant.end() - 4, significant.end()),
-              ElementsAre(Activity('<'), DeviceEvent{3, 0}, DeviceEvent{1, 0}, DeviceEvent{70, 0}));
+  EXPECT_EQ(polls.size(), pollsBefore);
+  EXPECT_THAT(std::vector(events.end() - 3, events.end()),
+              ElementsAre(Activity('>'), DeviceEvent{78, 0}, DeviceEvent{70, 0}));
   EXPECT_EQ(lines.back(), "Ending ModbusTCP...");
-  EXPECT_EQ(events.back(), DeviceEvent(70, 0));
+  EXPECT_EQ(sim.Requests().size(), 1u);
+}
+
+// Identification too stops at the exchange under way; the thread then passes
+// the loop's start and end as after a whole identification.
+TEST_F(PollingTest, EndAskedForDuringIdentificationStopsItThere) {
+  InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv3});
+  sim.InjectFault(Fault::Silence().ForRegister(1888));
+  StartTcp();
+  ASSERT_TRUE(PumpUntil([&] { return !sim.Requests().empty(); }));
+  thread->Terminate();
+  ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
+  EXPECT_THAT(sim.Requests(), ElementsAre(ReceivedRequest{1, 4, 1888, 40}));
+  EXPECT_THAT(lines,
+              ElementsAre("TCP Start...", "Connected... 127.0.0.1:" + std::to_string(sim.Port()),
+                          "Running...", "Ending ModbusTCP..."));
+  EXPECT_EQ(Count(shell::evReceiveResult), 0u);
+}
+
+// A thread whose link the window has left behind (a new link begun) stores no
+// instrument texts and no data folder, however its identification goes on.
+TEST_F(PollingTest, ASupersededThreadStoresNoInstrumentTexts) {
+  InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv3});
+  sim.InjectFault(Fault::Delay(300).ForRegister(1888));
+  const std::string folder = shell::DataFolder();
+  StartTcp();
+  ASSERT_TRUE(PumpUntil([&] { return !sim.Requests().empty(); }));
+  link::SupersedeLinks();
+  ASSERT_TRUE(WaitForLine("Running..."));
+  EXPECT_EQ(sim.Requests().size(), 5u) << "identification went on";
+  const link::TInstrumentInfo info = link::InstrumentInfo();
+  EXPECT_EQ(info.MainUnitName, "");
+  EXPECT_EQ(info.ModuleName[0], "");
+  EXPECT_EQ(info.FirmwareText, "");
+  EXPECT_EQ(info.NetIp, "");
+  EXPECT_EQ(shell::DataFolder(), folder);
 }
 
 // Once a newer link has begun, an old thread that ends its poll posts nothing

@@ -4,6 +4,8 @@
 // device events the transport posts to the main window.
 
 #include <gtest/gtest.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "link/transport.h"
 #include "platform/serial_port.h"
 #include "platform/tcp_socket.h"
+#include "platform/unique_fd.h"
 #include "shell/device_event.h"
 #include "support/headless_application.h"
 #include "support/instrument_simulator.h"
@@ -83,6 +86,12 @@ class SimulatorLinkTest : public TransportTest {
     }
   }
 
+  // What Thread::Terminate() does to the end descriptor of a polling thread.
+  void TellToEnd() {
+    const std::uint64_t one = 1;
+    ASSERT_EQ(::write(end_.Get(), &one, sizeof one), static_cast<ssize_t>(sizeof one));
+  }
+
   link::LinkState& State() { return transport_->State(); }
   const link::TReplyBuffer& Buffer() { return State().ReplyBuffer; }
 
@@ -103,8 +112,9 @@ class SimulatorLinkTest : public TransportTest {
   }
 
   InstrumentSimulator sim_;
-  platform::TcpSocket socket_;
-  platform::SerialPort port_;
+  platform::UniqueFd end_{::eventfd(0, EFD_CLOEXEC)};
+  platform::TcpSocket socket_{end_.Get()};
+  platform::SerialPort port_{end_.Get()};
   std::unique_ptr<link::Transport> transport_;
 };
 

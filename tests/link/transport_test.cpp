@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "link/reply_readers.h"
 #include "link/transport_fixture.h"
+#include "platform/fd_wait.h"
 
 namespace kqvx::test {
 namespace {
@@ -66,6 +68,30 @@ TEST_P(EitherTransportTest, SilenceLeavesTheBufferAsItWas) {
   EXPECT_EQ(Buffer().At(1), 0xA5);
   EXPECT_THAT(TakeEvents(),
               ElementsAre(DeviceEvent{78, 0}, DeviceEvent{77, GetParam().silenceCode}));
+}
+
+// Told to end, the transport gives up the exchange under way and reports
+// nothing for it: the thread that waits is disconnected or superseded, and a
+// result of it would count as a link error. Every later wait gives up at once.
+TEST_P(EitherTransportTest, ToldToEndItGivesUpTheReplyItWaitsForAndSendsNoMore) {
+  sim_.InjectFault(Fault::Silence());
+  bool ended = false;
+  std::thread polling([&] {
+    try {
+      Poll();
+    } catch (const platform::WaitEnded&) {
+      ended = true;
+    }
+  });
+  ASSERT_TRUE(sim_.WaitForRequests(1));
+  TellToEnd();
+  polling.join();
+  EXPECT_TRUE(ended) << "the receive waited for its time-out";
+  EXPECT_THAT(TakeEvents(), ElementsAre(DeviceEvent{78, 0}));
+  EXPECT_THROW(transport_->DropInput(), platform::WaitEnded);
+  EXPECT_THROW(Poll(), platform::WaitEnded);
+  EXPECT_THAT(TakeEvents(), IsEmpty());
+  EXPECT_EQ(sim_.Requests().size(), 1u);
 }
 
 std::string FramingName(const ::testing::TestParamInfo<Framing>& framing) {

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "platform/device_path.h"
+#include "platform/fd_wait.h"
 #include "platform/serial_port.h"
+#include "platform/unique_fd.h"
 #include "platform/write_all.h"
 #include "support/pty_pair.h"
 #include "support/read_bytes.h"
@@ -103,6 +106,25 @@ TEST_F(SerialPortTest, DropInputDropsOnePacket) {
     port.DropInput(0);
   }
   EXPECT_FALSE(port.WaitReadable(0));
+}
+
+// Told to end, the port's thread waits for nothing more: each wait gives up
+// at once, also one whose own descriptor is ready (writable, or with input).
+TEST_F(SerialPortTest, EveryWaitGivesUpOnceItsThreadIsToldToEnd) {
+  const platform::UniqueFd end(::eventfd(0, EFD_CLOEXEC));
+  SerialPort port(end.Get());
+  ASSERT_EQ(port.Open(pty_.SlavePath()), 0);
+  ASSERT_EQ(platform::WriteAll(pty_.MasterFd(), kAwkwardBytes, ::write), 0);
+  ASSERT_TRUE(port.WaitReadable(kBoundMs));
+  const std::uint64_t one = 1;  // what Thread::Terminate() writes
+  ASSERT_EQ(::write(end.Get(), &one, sizeof one), static_cast<ssize_t>(sizeof one));
+  EXPECT_THROW(port.WaitReadable(kBoundMs), platform::WaitEnded);
+  EXPECT_THROW(port.WaitWritable(kBoundMs), platform::WaitEnded);
+  EXPECT_THROW(port.Pause(kBoundMs), platform::WaitEnded);
+  // Input that waits is read without a wait; on the empty line, reads wait.
+  EXPECT_EQ(port.ReadPacket(kBoundMs), kAwkwardBytes);
+  EXPECT_THROW(port.ReadPacket(kBoundMs), platform::WaitEnded);
+  EXPECT_THROW(port.DropInput(kBoundMs), platform::WaitEnded);
 }
 
 TEST_F(SerialPortTest, OpenHoldsALockFileWithOurProcessId) {

@@ -79,10 +79,17 @@ protected:
     return received;
   }
 
+  // What Thread::Terminate() does to the thread's end descriptor.
+  void TellToEnd() {
+    const std::uint64_t one = 1;
+    ASSERT_EQ(::write(end_.Get(), &one, sizeof one), static_cast<ssize_t>(sizeof one));
+  }
+
   std::string port_;
   UniqueFd listener_ = BoundSocket(port_);
   UniqueFd peer_;
-  TcpSocket socket_;
+  UniqueFd end_{::eventfd(0, EFD_CLOEXEC)};
+  TcpSocket socket_{end_.Get()};
 };
 
 TEST_F(TcpSocketTest, ExchangesBytesBothWays) {
@@ -145,6 +152,18 @@ TEST_F(TcpSocketTest, DrainInputDropsWhatWaitsUpToTheLimit) {
   EXPECT_LT(rest, 3000u);
 }
 
+// Told to end, the socket's thread waits for nothing more: each wait gives up
+// at once, also one whose own descriptor is ready (writable, or with input).
+TEST_F(TcpSocketTest, EveryWaitGivesUpOnceItsThreadIsToldToEnd) {
+  Connect();
+  PeerSends(Bytes(10, 0x55));
+  ASSERT_TRUE(socket_.WaitReadable(kBoundMs));
+  TellToEnd();
+  EXPECT_THROW(socket_.WaitReadable(kBoundMs), platform::WaitEnded);
+  EXPECT_THROW(socket_.WaitWritable(kBoundMs), platform::WaitEnded);
+  EXPECT_THROW(socket_.DrainInput(1024, kBoundMs), platform::WaitEnded);
+}
+
 TEST_F(TcpSocketTest, LingerZeroResetsTheConnectionOnClose) {
   socket_.SetLingerZero();
   EXPECT_EQ(socket_.LastError(), 0);
@@ -181,8 +200,8 @@ TEST(TcpSocketConnectTest, AConnectThatGetsNoAnswerGivesUpWhenItsEndIsAsked) {
   const SilentListener silent;
   ASSERT_NE(silent.Port(), "0");
   const UniqueFd end(::eventfd(1, EFD_CLOEXEC));
-  TcpSocket socket;
-  EXPECT_EQ(socket.Connect("127.0.0.1", silent.Port(), end.Get()), TcpSocket::kEnded);
+  TcpSocket socket(end.Get());
+  EXPECT_EQ(socket.Connect("127.0.0.1", silent.Port()), TcpSocket::kEnded);
   EXPECT_FALSE(socket.WaitReadable(0)) << "no socket is left behind";
 }
 

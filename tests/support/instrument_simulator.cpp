@@ -16,16 +16,6 @@ namespace {
 constexpr int kPollMs = 50;  // how long the serving loop waits before it looks at Stop again
 constexpr std::size_t kMaxFrame = MODBUS_TCP_MAX_ADU_LENGTH;
 
-// The request fields at fixed places after the header; a short request leaves
-// the zeros of the buffer in the fields it lacks.
-ReceivedRequest ParseRequest(std::span<const std::uint8_t, kMaxFrame> query, int headerLength) {
-  const auto word = [&](int at) {
-    return static_cast<std::uint16_t>(query[at] << 8 | query[at + 1]);
-  };
-  return {query[headerLength - 1], query[headerLength], word(headerLength + 1),
-          word(headerLength + 3)};
-}
-
 // A client that went away ends the connection; other errors only spoil one request.
 bool PeerGone(int error) {
   return error == ECONNRESET || error == EPIPE || error == EBADF || error == ENOTCONN;

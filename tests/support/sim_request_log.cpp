@@ -2,6 +2,14 @@
 
 namespace kqvx::test {
 
+ReceivedRequest ParseRequest(std::span<const std::uint8_t> query, int headerLength) {
+  const auto at = [&](int position) { return query[static_cast<std::size_t>(position)]; };
+  const auto word = [&](int position) {
+    return static_cast<std::uint16_t>(at(position) << 8 | at(position + 1));
+  };
+  return {at(headerLength - 1), at(headerLength), word(headerLength + 1), word(headerLength + 3)};
+}
+
 void RequestLog::Add(const ReceivedRequest& request, const std::optional<Fault>& fault) {
   {
     std::lock_guard lock(mutex_);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "support/sim_fault.h"
@@ -23,6 +24,10 @@ struct ReceivedRequest {
 };
 
 using RequestList = std::vector<ReceivedRequest>;
+
+// The request fields at fixed places after the header of `query`, the whole
+// receive buffer (so that a short request reads the zeros it holds past its end).
+ReceivedRequest ParseRequest(std::span<const std::uint8_t> query, int headerLength);
 
 // A request with the fault that spoiled its reply; none when it was answered
 // soundly, or (RTU) not at all because it was for another address.

@@ -57,6 +57,12 @@ void XTestInput::PressChord(const std::vector<KeySym>& keys) {
   Sync();
 }
 
+void XTestInput::PressChords(const std::vector<std::vector<KeySym>>& chords) {
+  for (const std::vector<KeySym>& chord : chords) {
+    PressChord(chord);
+  }
+}
+
 void XTestInput::Type(std::string_view text) {
   for (const char c : text) {
     const KeySym key = static_cast<unsigned char>(c);  // Latin-1 key symbols are their codes

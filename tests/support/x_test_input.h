@@ -34,6 +34,9 @@ class XTestInput {
   // Presses the keys in order and releases them in reverse (a chord such as
   // Alt+D); each is a key symbol (XK_...).
   void PressChord(const std::vector<KeySym>& keys);
+  // Presses the chords one after the other, as for a menu command: {{XK_Alt_L,
+  // XK_d}, {XK_c}} opens the menu with the access key D and chooses its item C.
+  void PressChords(const std::vector<std::vector<KeySym>>& chords);
   // Types the characters one after the other, with Shift where a character needs it.
   void Type(std::string_view text);
   // Gives `window` the keyboard focus, as clicking into it with a window manager would.

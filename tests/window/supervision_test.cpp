@@ -30,6 +30,12 @@ class SupervisionTest : public LinkedWindowFixture {
     LinkedWindowFixture::TearDown();
     platform::SetNowSourceForTest({});
   }
+
+  void ReportReceiveErrors(int count, std::int32_t code) {
+    for (int i = 0; i < count; ++i) {
+      Event(shell::evReceiveResult, code);
+    }
+  }
 };
 
 TEST_F(SupervisionTest, CountsErrorsSilentlyTwiceThenLogsAndAtTheTenthDeclaresTheLoss) {
@@ -90,9 +96,7 @@ TEST_F(SupervisionTest, LosingALiveLinkDisconnectsAndTheCountdownConnectsAgain) 
   ASSERT_TRUE(Connected());
   const std::shared_ptr<link::PollingThread> first = Thread();
 
-  for (int i = 0; i < 10; ++i) {
-    Event(shell::evReceiveResult, -2000001);
-  }
+  ReportReceiveErrors(10, -2000001);
   EXPECT_EQ(Thread(), nullptr);
   EXPECT_TRUE(first->Terminated());
   EXPECT_TRUE(form->ConnectMN->Enabled());
@@ -155,9 +159,7 @@ TEST_F(SupervisionTest, ARestoreAttemptThatFailsCountsDownAgain) {
   InstrumentSimulator sim;
   PointAt(sim);
   sim.Stop();  // nothing serves: the connection is refused or silent
-  for (int i = 0; i < 10; ++i) {
-    Event(shell::evReceiveResult, 104);
-  }
+  ReportReceiveErrors(10, 104);
   ASSERT_EQ(CountLogged("Try to restore communication..."), 1);
   for (int tick = 0; tick < 92; ++tick) {
     form->restoretimer->Tick();
@@ -168,24 +170,84 @@ TEST_F(SupervisionTest, ARestoreAttemptThatFailsCountsDownAgain) {
   EXPECT_EQ(Thread(), nullptr);
 }
 
-TEST_F(SupervisionTest, TheCountdownStartsNothingWhileTheUserHasConnected) {
+// A connect of the user's during the countdown ends it: the timer stops, the
+// count starts again from 0 (the first error of the new link is not the
+// eleventh), and the title follows the new link.
+TEST_F(SupervisionTest, AConnectByHandEndsTheCountdown) {
   InstrumentSimulator sim;
   sim.Start();
   PointAt(sim);
-  for (int i = 0; i < 10; ++i) {
-    Event(shell::evReceiveResult, 104);
-  }
+  ReportReceiveErrors(10, 104);
+  form->restoretimer->Tick();
+  ASSERT_TRUE(form->restoretimer->Enabled());
   form->ConnectMNClick();
+  EXPECT_FALSE(form->restoretimer->Enabled());
+  EXPECT_EQ(form->CommErrorCount, 0);
   ASSERT_TRUE(Connected());
   const std::shared_ptr<link::PollingThread> manual = Thread();
-  for (int tick = 0; tick < 92; ++tick) {
-    form->restoretimer->Tick();
-  }
-  EXPECT_EQ(Thread(), manual);
-  EXPECT_FALSE(manual->Terminated());
-  EXPECT_FALSE(form->restoretimer->Enabled());
+  ASSERT_TRUE(sim.WaitForRequests(sim.Requests().size() + 2));
+  PumpUntil([&] { return app.PendingCount() == 0; });
+  EXPECT_EQ(form->Caption(), shell::Settings.WindowTitle);
   form->ConnectMNClick();  // a second connect while the link runs does nothing
   EXPECT_EQ(Thread(), manual);
+  EXPECT_FALSE(manual->Terminated());
+}
+
+// The loss handles the messages that wait: a connect among them makes a link
+// that no countdown follows.
+TEST_F(SupervisionTest, AConnectHandledWhileTheLossIsDeclaredStartsNoCountdown) {
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  ReportReceiveErrors(9, 104);
+  shell::PostDeviceEvent(shell::evConnectRequest, 0);
+  Event(shell::evReceiveResult, 104);  // the tenth
+  EXPECT_FALSE(form->restoretimer->Enabled());
+  EXPECT_FALSE(Logged("Try to restore communication..."));
+  ASSERT_TRUE(Connected());
+  EXPECT_EQ(form->Caption(), shell::Settings.WindowTitle);
+}
+
+// Connect! waits for the thread it replaces, handling messages meanwhile: a
+// connect request handled in that wait does nothing, and one polling thread
+// runs afterwards, whatever the order.
+TEST_F(SupervisionTest, AConnectRequestDuringTheWaitOfAConnectDoesNothing) {
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  form->ConnectMNClick();
+  ASSERT_TRUE(Connected());
+  sim.InjectFault(Fault::Delay(400).ForReplies(Fault::kAllReplies));
+  const std::size_t served = sim.Requests().size();
+  ASSERT_TRUE(sim.WaitForRequests(served + 1));  // an exchange is under way
+  // Held here too, so that a wait that loses its own reference still finds it.
+  const std::shared_ptr<link::PollingThread> old = Thread();
+  form->DisconnectMNClick();
+  shell::PostDeviceEvent(shell::evConnectRequest, 0);
+  form->ConnectMNClick();
+  // A second thread would have logged its start long before the first is
+  // through its identification.
+  ASSERT_TRUE(Connected());
+  EXPECT_EQ(CountLogged("TCP Start..."), 2) << "one thread before, one after";
+  ASSERT_NE(Thread(), nullptr);
+  EXPECT_FALSE(Thread()->Terminated());
+}
+
+// A disconnect handled in that wait (the close question's, the session end's)
+// leaves nothing to start: the connect starts no thread.
+TEST_F(SupervisionTest, ADisconnectDuringTheWaitOfAConnectLeavesItUndone) {
+  InstrumentSimulator sim;
+  sim.Start();
+  PointAt(sim);
+  form->ConnectMNClick();
+  ASSERT_TRUE(Connected());
+  form->DisconnectMNClick();
+  shell::PostDeviceEvent(shell::evDisconnectRequest, 0);
+  form->ConnectMNClick();
+  ASSERT_TRUE(PumpUntil([&] { return app.PendingCount() == 0; }));
+  EXPECT_EQ(Thread(), nullptr);
+  EXPECT_EQ(CountLogged("TCP Start..."), 1);
+  EXPECT_TRUE(form->ConnectMN->Enabled());
 }
 
 TEST_F(SupervisionTest, DisconnectWithoutALinkDoesNothing) {
