@@ -26,8 +26,15 @@ void PostEvent(shell::TDeviceEvent code) { PostLinkEvent(code, 0); }
 
 void PollingThread::Execute() {
   BelongToLink(link_);
-  if (ConnectAndIdentify()) {
-    RunLoop();
+  switch (ConnectAndIdentify()) {
+    case TAfterStart::kLoop:
+      RunLoop();
+      break;
+    case TAfterStart::kRelease:
+      EndLink();
+      break;
+    case TAfterStart::kEnd:
+      break;
   }
   PostEvent(shell::evDisconnected);
 }
@@ -41,7 +48,7 @@ StatusLogger PollingThread::Logger() {
   return [this](const std::string& text) { LogLine(text); };
 }
 
-bool PollingThread::ConnectAndIdentify() {
+PollingThread::TAfterStart PollingThread::ConnectAndIdentify() {
   PrepareLink();
   const int error = OpenConnection();
   if (error == 0) {
@@ -52,25 +59,27 @@ bool PollingThread::ConnectAndIdentify() {
   Terminate();
   PostEvent(shell::evDisconnected);
   if (LoopsAfterFailedConnection()) {
-    return true;  // the loop finds the terminate flag set and runs no turn
+    return TAfterStart::kLoop;  // the loop finds the terminate flag set and runs no turn
   }
   ReleaseConnection();
-  return false;
+  return TAfterStart::kEnd;
 }
 
 // Only an error raised here ends the thread: failed replies travel as codes.
-// The end request stops identification at the exchange under way; the loop
-// then finds the terminate flag set and runs no turn.
-bool PollingThread::Identify() {
+// The end request stops identification at the exchange under way. A thread
+// told to end by then announces no running link: the window has shown the
+// disconnect already, and would show the link connected again, with
+// "Connect!" unavailable, until this thread's own end reached it.
+PollingThread::TAfterStart PollingThread::Identify() {
   try {
     DropStrayInput();
     IdentifyInstrument(*this);
   } catch (const platform::WaitEnded&) {
   } catch (...) {
     AbandonLink("Initialization error:" + IntToText(ConnectionError()));
-    return false;
+    return TAfterStart::kEnd;
   }
-  return true;
+  return Terminated() ? TAfterStart::kRelease : TAfterStart::kLoop;
 }
 
 // The steps report failures as codes and raise nothing of their own; anything
@@ -82,11 +91,15 @@ void PollingThread::RunLoop() {
     PostEvent(shell::evConnected);
     PostEvent(shell::evShowMainUnit);
     RunTurns();
-    LogLine("Ending Modbus" + std::string(LinkName()) + "...");
-    ReleaseConnection();
+    EndLink();
   } catch (...) {
     AbandonLink("Polling error: " + platform::CurrentExceptionText());
   }
+}
+
+void PollingThread::EndLink() {
+  LogLine("Ending Modbus" + std::string(LinkName()) + "...");
+  ReleaseConnection();
 }
 
 // The end request gives up the exchange under way, and with it the turn.

@@ -49,10 +49,17 @@ class PollingThread : public platform::Thread, protected InstrumentLink {
   virtual bool LoopsAfterFailedConnection() const = 0;
 
  private:
-  // True when the loop is to run.
-  bool ConnectAndIdentify();
-  bool Identify();
+  // How the thread goes on once it has connected and identified, or failed to.
+  enum class TAfterStart {
+    kLoop,     // the loop, announced as running
+    kRelease,  // told to end before the loop: the end line and the release only
+    kEnd,      // the connection is released already
+  };
+  TAfterStart ConnectAndIdentify();
+  TAfterStart Identify();
   void RunLoop();
+  // The end line, then the release.
+  void EndLink();
   void RunTurns();
   void RunTurn();
   // Ends the link after an error: release, evDisconnected, then the line.

@@ -134,20 +134,22 @@ TEST_F(PollingTest, EndAskedForDuringAPollGivesUpThePoll) {
   EXPECT_EQ(sim.Requests().size(), 1u);
 }
 
-// Identification too stops at the exchange under way; the thread then passes
-// the loop's start and end as after a whole identification.
+// Identification too stops at the exchange under way; the thread then logs its
+// end and releases the connection, announcing no running link.
 TEST_F(PollingTest, EndAskedForDuringIdentificationStopsItThere) {
   InstrumentSimulator& sim = Simulate({.kind = InstrumentKind::kKqv3});
   sim.InjectFault(Fault::Silence().ForRegister(1888));
   StartTcp();
   ASSERT_TRUE(PumpUntil([&] { return !sim.Requests().empty(); }));
   thread->Terminate();
+  ASSERT_TRUE(WaitForEvent(shell::evDisconnected));
   ASSERT_TRUE(PumpUntil([&] { return thread->Finished(); }));
   EXPECT_THAT(sim.Requests(), ElementsAre(ReceivedRequest{1, 4, 1888, 40}));
   EXPECT_THAT(lines,
               ElementsAre("TCP Start...", "Connected... 127.0.0.1:" + std::to_string(sim.Port()),
-                          "Running...", "Ending ModbusTCP..."));
+                          "Ending ModbusTCP..."));
   EXPECT_EQ(Count(shell::evReceiveResult), 0u);
+  EXPECT_EQ(Count(shell::evConnected), 0u) << "a link told to end was announced as running";
 }
 
 // A thread whose link the window has left behind (a new link begun) stores no
